@@ -1,0 +1,139 @@
+#include "startup/startupwindow.h"
+
+#include "common/appstate.h"
+#include "common/paths.h"
+#include "history/drawdownload.h"
+#include "history/drawfile.h"
+#include "platform/download.h"
+#include "platform/closerequest.h"
+#include "platform/process.h"
+#include "platform/ui/messagebox.h"
+#include "updater/upgrade.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using startup::StartError;
+
+StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form22"));
+    setWindowTitle(QStringLiteral("Sifmora"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(4500 / 15, 1200 / 15);
+    setStyleSheet(QStringLiteral("#Form22 { background: #FFF2E5; border: 1px solid #808080; }"));
+
+    Label1 = new QLabel(QStringLiteral("正在检查版本..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setPlainText(startup::WebPageText());
+    Text1->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &StartupWindow::Timer1_Timer);
+
+    hooks.startUpdater = [](QString* error) { return platform::StartUpdater(error); };
+    hooks.updateDraws = [](QString* error) { return history::UpdateDrawFiles(error); };
+}
+
+StartupWindow::~StartupWindow() = default;
+
+bool StartupWindow::Form_Load() {
+    instance_ = new platform::SingleInstance(instanceName, QCoreApplication::instance());
+    if (!instance_->acquire()) {
+        delete instance_;
+        instance_ = nullptr;
+        return false;
+    }
+    // Copies of the old program that an upgrade killed after its swap left behind (a running
+    // updater may still need them to undo its swap).
+    if (!platform::IsInstanceRunning(QString::fromLatin1(updater::kUpdaterAppName))) updater::RemoveSwapLeftovers(common::ProgramDir());
+    // Our downloads never read a cache, so there are no cached server copies to drop here.
+    startup::WriteWebPage();  // optional: nothing reads it back
+    Timer1->start();
+    return true;
+}
+
+void StartupWindow::abortStart() {
+    aborted_ = true;
+    Timer1->stop();
+    close();
+    QCoreApplication::quit();
+}
+
+bool StartupWindow::sengji(StartError* error) { return startup::ServerHasNewerVersion(error); }
+
+void StartupWindow::Timer1_Timer() {
+    Timer1->stop();
+    if (aborted_ || finished_) return;
+    // A server that accepts and never answers costs this start one time limit, not one per request.
+    platform::SlowHostScope slowHosts;
+    StartError error;
+    const bool newer = sengji(&error);
+    // A close request handled while the version log was downloading ends the start here: no
+    // question, no draw update.
+    if (aborted_) return;
+    if (!error.isError() && newer) {
+        const auto answer = ui::MsgBox(QStringLiteral("Sifmora发现新版本，是否立即升级?"), ui::Icon::Question,
+                                       ui::Buttons::YesNo, QStringLiteral("Updexa"), this);
+        if (answer == ui::Answer::Yes) {
+            QString why;
+            if (hooks.startUpdater && hooks.startUpdater(&why)) {
+                // The updater replaces and restarts the program; the main window never opens.
+                finished_ = true;
+                close();
+                QCoreApplication::quit();
+                return;
+            }
+#ifdef Q_OS_WIN
+            const QString updater = common::ProgramFile(QStringLiteral("update.exe"));
+#else
+            const QString updater = common::ProgramFile(QStringLiteral("update"));
+#endif
+            // The fixed text names a missing updater; any other failure shows its own reason.
+            error = QFile::exists(updater) ? StartError{startup::kErrPathFileAccess, why}
+                                           : StartError{startup::kErrFileNotFound, startup::UpdaterMissingText()};
+        }
+    }
+    if (error.isError()) {
+        ui::MsgBox(startup::StartErrorText(error), ui::Icon::Information, ui::Buttons::Ok, ui::kAppTitle, this);
+        if (aborted_) return;
+    }
+    // After a reported error the draw update runs silently: its own failure is not reported again.
+    updateAndShowMain(!error.isError());
+}
+
+void StartupWindow::updateAndShowMain(bool reportErrors) {
+    Label1->setText(QStringLiteral("正在下载数据..."));
+    Label1->repaint();
+    QString why;
+    const bool ok = !hooks.updateDraws || hooks.updateDraws(&why);
+    if (aborted_) return;
+    if (!ok && reportErrors) {
+        // Every step of the draw update has run already; the message reports what failed.
+        ui::MsgBox(startup::StartErrorText({startup::kErrPathFileAccess, why}), ui::Icon::Information,
+                   ui::Buttons::Ok, ui::kAppTitle, this);
+        if (aborted_) return;
+    }
+    // Damaged records are left out of the history; the user hears of it once per start.
+    const QString damaged =
+        history::DamagedRecordsNotice({common::DrawFilePathFor(false), common::DrawFilePathFor(true)});
+    if (!damaged.isEmpty()) {
+        ui::MsgBox(damaged, ui::Icon::Warning, ui::Buttons::Ok, ui::kAppTitle, this);
+        if (aborted_) return;
+    }
+    finished_ = true;
+    if (hooks.showMainWindow) hooks.showMainWindow();
+    close();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// StartupWindow: the start-up window. It keeps the program to one running copy, writes Web.htm, and one
+// second later runs the start road: version check, upgrade question, draw update, main window.
+// Its objectName is "Form22": tests, settings and the other windows find it by that name.
+#include "startup/versioncheck.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+
+namespace platform {
+class SingleInstance;
+}
+
+class StartupWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StartupWindow(QWidget* parent = nullptr);
+    ~StartupWindow() override;
+
+    // What the start road calls out to; main.cpp and tests set them.
+    struct Hooks {
+        std::function<void()> showMainWindow;      // MainWindow.Show
+        std::function<bool(QString*)> startUpdater;  // default: platform::StartUpdater
+        std::function<bool(QString*)> updateDraws;   // default: history::UpdateDrawFiles
+    };
+    Hooks hooks;
+    // Name of the one-copy endpoint (tests use their own).
+    QString instanceName = QStringLiteral("Sifmora");
+
+    // False when another copy is running: the caller ends the program at once, silently.
+    bool Form_Load();
+    // The start road (Timer1 fires it once).
+    void Timer1_Timer();
+    // True when the home server's version log is newer than the local one.
+    bool sengji(startup::StartError* error = nullptr);
+
+    // The one-copy guard, alive for the whole run (its close requests go to the program's
+    // closing path, set by main.cpp).
+    platform::SingleInstance* instance() const { return instance_; }
+    // A close request that came before the main window existed: the road stops and the program
+    // ends without opening it.
+    void abortStart();
+    bool startAborted() const { return aborted_; }
+    // True once the road has finished (main window shown or upgrade started).
+    bool finished() const { return finished_; }
+
+    QLabel* Label1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+
+private:
+    void updateAndShowMain(bool reportErrors);
+
+    platform::SingleInstance* instance_ = nullptr;
+    bool aborted_ = false;
+    bool finished_ = false;
+};
