@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Sifmora.
+# Installs what is missing, builds the programs and starts Sifmora.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
 # CJK fonts in which "■" and the ideographic space take two columns, so the tables line up.
-./tools/install-deps.sh fonts-noto-cjk
+./tools/install-deps.sh --optional "表格改用系统已有的字体，列可能对不齐" fonts-noto-cjk fonts-wqy-microhei
+# Qt's own dialogs (file dialogs, input boxes) in Chinese.
+./tools/install-deps.sh --optional "文件对话框和输入框的按钮显示英文" qt6-translations-l10n
 # The workbench's 计算器 button starts the desktop's calculator; a small one when there is none.
 command -v gnome-calculator kcalc galculator qalculate-gtk mate-calc xcalc >/dev/null 2>&1 ||
-  ./tools/install-deps.sh galculator
+  ./tools/install-deps.sh --optional "缩水器的“计算器”按钮打不开计算器" galculator
 # Unity batches cut the build time to a fraction: most of it is spent parsing Qt headers.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
-cmake --build build -j"$(nproc)"
-if [ -x build/bin/Sifmora ]; then
-  exec build/bin/Sifmora "$@"
-else
-  echo "Built. The main program build/bin/Sifmora is not part of this build yet."
-fi
+# Only the programs and their folder; test.sh builds the tests and benchmarks.
+cmake --build build -j"$(nproc)" --target Sifmora update program_files
+exec build/bin/Sifmora "$@"
