@@ -1,0 +1,92 @@
+// Every visible button of the dialogs' windows reaches a handler when pressed.
+#include "buttonwalk.h"
+#include "common/appstate.h"
+#include "dialogs/betfolderchooser.h"
+#include "dialogs/formulaeditor.h"
+#include "dialogs/numberpreviewwindow.h"
+#include "dialogs/omissionpicker.h"
+#include "dialogs/pairpicker.h"
+#include "dialogs/positiondigitpicker.h"
+#include "dialogs/prizecheckwindow.h"
+#include "dialogs/setoperationswindow.h"
+#include "dialogs/textcollectionwindow.h"
+#include "fakeworkbench.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The walk itself: an unconnected button is named, hidden ones and listed choices are not, and a
+// press that reaches its handler through a button group or a tool button's action counts.
+TEST(ButtonWalk, NamesOnlyTheButtonsThatReachNothing) {
+    QWidget window;
+    auto* bound = new QPushButton(&window);
+    bound->setObjectName(QStringLiteral("Bound"));
+    QObject::connect(bound, &QPushButton::clicked, &window, [] {});
+    (new QPushButton(&window))->setObjectName(QStringLiteral("Loose"));
+    auto* hidden = new QPushButton(&window);
+    hidden->setObjectName(QStringLiteral("Hidden"));
+    hidden->hide();
+    auto* choice = new QCheckBox(&window);
+    choice->setObjectName(QStringLiteral("Choice(3)"));
+    auto* grouped = new QRadioButton(&window);
+    grouped->setObjectName(QStringLiteral("Grouped"));
+    auto* group = new QButtonGroup(&window);
+    group->addButton(grouped);
+    QObject::connect(group, &QButtonGroup::idClicked, &window, [](int) {});
+    auto* tool = new QToolButton(&window);
+    tool->setObjectName(QStringLiteral("Tool"));
+    auto* action = new QAction(&window);
+    tool->setDefaultAction(action);
+    EXPECT_EQ(testsupport::UnboundButtons(&window), (QStringList{"Choice(3)", "Loose", "Tool"}));
+    QObject::connect(action, &QAction::triggered, &window, [] {});
+    EXPECT_EQ(testsupport::UnboundButtons(&window, {{"Choice(*)"}, {}}), QStringList{"Loose"});
+    EXPECT_EQ(testsupport::WalkedButtonCount(&window, {{"Choice(*)"}, {"Loose"}}), 3);
+}
+
+TEST(DialogButtons, EveryButtonReachesAHandler) {
+    testsupport::ProgramDir program;
+    FakeWorkbench bench;
+    ui::MessageRecorder messages;
+    common::App().history = common::DrawHistory(QStringList{"2025001 456", "2025002 123"});
+    PrizeCheckWindow folderTarget;
+    struct Case {
+        const char* window;
+        std::function<std::unique_ptr<QWidget>()> make;
+        testsupport::ButtonWalk walk;
+    };
+    const Case cases[] = {
+        {"NumberPreviewWindow", [] { return std::make_unique<NumberPreviewWindow>(); }, {}},
+        {"PrizeCheckWindow", [] { return std::make_unique<PrizeCheckWindow>(); }, {}},
+        {"BetFolderChooser", [&] { return std::make_unique<BetFolderChooser>(&folderTarget); }, {}},
+        {"SetOperationsWindow", [] { return std::make_unique<SetOperationsWindow>(); }, {}},
+        // 保留重复号码 is read when the text is collected.
+        {"TextCollectionWindow", [] { return std::make_unique<TextCollectionWindow>(); }, {{"Check1"}, {}}},
+        {"FormulaEditor", [] { return std::make_unique<FormulaEditor>(); }, {}},
+        {"OmissionPicker", [] { return std::make_unique<OmissionPicker>(); }, {}},
+        // The ticks are read when the choice is confirmed.
+        {"PairPicker", [] { return std::make_unique<PairPicker>(); }, {{"Check1(*)"}, {}}},
+        {"PositionDigitPicker", [] { return std::make_unique<PositionDigitPicker>(); },
+         {{"Check1(*)", "Check2(*)", "Check3(*)"}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::unique_ptr<QWidget> window = c.make();
+        EXPECT_GT(testsupport::WalkedButtonCount(window.get(), c.walk), 0);
+        EXPECT_EQ(testsupport::UnboundButtons(window.get(), c.walk), QStringList{});
+    }
+    common::App().history.clear();
+}
+
+}  // namespace
