@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -68,15 +69,18 @@ TEST(WebViewLocalPages, OnlyRegularFilesAreShown) {
 
 namespace {
 
-// A tall picture, so the page grows by it once it is in.
-QByteArray TallPicture() {
-    QImage image(7, 300, QImage::Format_ARGB32);
-    image.fill(Qt::red);
+// A PNG picture of one colour.
+QByteArray Picture(int width, int height, Qt::GlobalColor colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
 }
+
+// A tall picture, so the page grows by it once it is in.
+QByteArray TallPicture() { return Picture(7, 300, Qt::red); }
 
 QString PageNaming(const QStringList& images, const QStringList& styles) {
     QString html = QStringLiteral("<html><head>");
@@ -181,4 +185,168 @@ TEST(WebViewResources, WebPageTakesOnlyItsOwnServersFiles) {
     EXPECT_EQ(other.requestCount("/good.png"), 0);
     EXPECT_EQ(server.requestCount("/good.png"), 1);
     EXPECT_FALSE(fifo.readerWaited());
+}
+
+// ---- What a page costs: decoded pictures and laid-out elements --------------------------------
+
+namespace {
+
+// A picture whose file is small (about 60 KB) and that decodes to 4000 × 4000 pixels (61 MB).
+QByteArray HugePicture() {
+    static const QByteArray bytes = Picture(4000, 4000, Qt::blue);
+    return bytes;
+}
+
+QByteArray DotPicture() { return Picture(2, 2, Qt::green); }
+
+// Image elements the view's document holds (each laid out), and how many differ from the
+// left-out dot.
+int LaidOutImages(ui::WebView& view) {
+    int count = 0;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) count += it.fragment().length();
+    return count;
+}
+
+qint64 ResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+QString PageOfPictures(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) names << QStringLiteral("huge%1.png").arg(i);
+    return PageNaming(names, {});
+}
+
+// The pictures of names that are in the page rather than left out.
+int PicturesTaken(ui::WebView& view, int count) {
+    int taken = 0;
+    for (int i = 0; i < count; ++i)
+        taken += !ui::IsLeftOut(Resource(view, QTextDocument::ImageResource, QStringLiteral("huge%1.png").arg(i)));
+    return taken;
+}
+
+}  // namespace
+
+TEST(PageBudget, DecodedPicturesShareOneBudgetLocallyAndFromTheServer) {
+    constexpr int kPictures = 60;
+    // Each decodes to 4000 × 4000 × 4 bytes: two fit the page's decoded budget, a third does not.
+    const qint64 decoded = ui::DecodedPictureBytes(HugePicture());
+    ASSERT_EQ(decoded, 4000LL * 4000 * 4);
+    ASSERT_LT(HugePicture().size(), 200 * 1024);
+    const int fitting = int(ui::kPagePictureBudget / decoded);
+
+    testsupport::ProgramDir dir;
+    testsupport::EnvVar home("SIFMORA_HOME_URL", QString());
+    for (int i = 0; i < kPictures; ++i) dir.write(QStringLiteral("home/huge%1.png").arg(i), HugePicture());
+    dir.write("home/page.htm", PageOfPictures(kPictures).toUtf8());
+    testsupport::HttpServer server;
+    ASSERT_TRUE(server.isListening());
+    for (int i = 0; i < kPictures; ++i) server.serve(QStringLiteral("/huge%1.png").arg(i), HugePicture(), 200, "image/png");
+    server.serve("/page.htm", PageOfPictures(kPictures).toUtf8(), 200, "text/html; charset=utf-8");
+
+    for (const QString& address : {QUrl::fromLocalFile(dir.file("home/page.htm")).toString(), server.url("/page.htm")}) {
+        const qint64 before = ResidentBytes();
+        ui::WebView view;
+        ShowAndLayOut(view, address);
+        EXPECT_EQ(PicturesTaken(view, kPictures), fitting) << address.toStdString();
+        // Uncapped, the page took 3.7 GB; what it holds now is its budget and the view's copies.
+        EXPECT_LT(ResidentBytes() - before, 4 * ui::kPagePictureBudget) << address.toStdString();
+    }
+}
+
+TEST(PageBudget, PictureBoundsAreReadBeforeDecoding) {
+    const struct {
+        const char* name;
+        qint64 maxDecoded;
+        bool taken;
+    } cases[] = {
+        {"within the bound", 4000LL * 4000 * 4, true},
+        {"a byte short", 4000LL * 4000 * 4 - 1, false},
+        {"nothing left", 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!ui::IsLeftOut(ui::ResourceValue(QTextDocument::ImageResource, HugePicture(), c.maxDecoded)), c.taken)
+            << c.name;
+    // A picture whose head tells no size is measured once decoded.
+    EXPECT_EQ(ui::DecodedPictureBytes("not a picture"), -1);
+    EXPECT_TRUE(ui::IsLeftOut(ui::ResourceValue(QTextDocument::ImageResource, "not a picture")));
+}
+
+TEST(PageBudget, OnlyABoundedPartOfAPageIsLaidOut) {
+    auto repeated = [](const QString& piece, int times) {
+        QString text;
+        for (int i = 0; i < times; ++i) text += piece.contains(QLatin1String("%1")) ? piece.arg(i) : piece;
+        return text;
+    };
+    const QString small = QStringLiteral("<html><body><!-- <b><b> --><table><tr><td><img src=\"a.png\">好</td></tr></table>"
+                                         "<p>尾</p></body></html>");
+    EXPECT_EQ(ui::PageWithinBudget(small), small);  // a page within every bound is not touched
+
+    const QString images = ui::PageWithinBudget(QStringLiteral("<p>头</p>") + repeated(QStringLiteral("<img src=\"%1.png\">"), 60000) +
+                                                QStringLiteral("<p>尾</p>"));
+    EXPECT_EQ(images.count(QStringLiteral("<img")), ui::kMaxPageImages);
+    EXPECT_TRUE(images.contains(QStringLiteral("<img src=\"299.png\">")) && images.endsWith(QStringLiteral("<p>尾</p>")));
+
+    const QString inline_ = ui::PageWithinBudget(repeated(QStringLiteral("<b>x%1</b>"), 30000));
+    EXPECT_EQ(inline_.count(QStringLiteral("<b>")), ui::kMaxPageElements);
+    EXPECT_TRUE(inline_.endsWith(QStringLiteral("<p>（页面过长，其余部分没有显示）</p>")));
+
+    const QString nested = ui::PageWithinBudget(repeated(QStringLiteral("<table><tr><td>%1"), 40) + QStringLiteral("核") +
+                                                repeated(QStringLiteral("</td></tr></table>"), 40) + QStringLiteral("<p>尾</p>"));
+    EXPECT_EQ(nested.count(QStringLiteral("<table>")), ui::kMaxTableDepth);
+    EXPECT_EQ(nested.count(QStringLiteral("</table>")), ui::kMaxTableDepth);
+    EXPECT_TRUE(nested.contains(QStringLiteral("39核")) && nested.endsWith(QStringLiteral("<p>尾</p>")));
+
+    const QString text = ui::PageWithinBudget(QString(ui::kMaxPageText * 2, QLatin1Char('x')));
+    EXPECT_EQ(text.count(QLatin1Char('x')), ui::kMaxPageText);
+}
+
+TEST(PageBudget, PagesOfManyImagesOrElementsLayOutABoundedPartLocallyAndFromTheServer) {
+    testsupport::ProgramDir dir;
+    testsupport::EnvVar home("SIFMORA_HOME_URL", QString());
+    testsupport::HttpServer server;
+    ASSERT_TRUE(server.isListening());
+    dir.write("home/dot.png", DotPicture());
+    server.serve("/dot.png", DotPicture(), 200, "image/png");
+    struct Page {
+        const char* name;
+        QString html;
+        int images;  // laid out
+    };
+    auto page = [](const QString& piece, int times) {
+        QString html = QStringLiteral("<html><body><p>页面</p>");
+        for (int i = 0; i < times; ++i) html += piece.contains(QLatin1String("%1")) ? piece.arg(i) : piece;
+        return html + QStringLiteral("<p>结尾</p></body></html>");
+    };
+    const Page pages[] = {
+        {"30,000 images of one name", page(QStringLiteral("<img src=\"dot.png\">"), 30000), ui::kMaxPageImages},
+        {"60,000 images of their own names", page(QStringLiteral("<img src=\"dot%1.png\">"), 60000), ui::kMaxPageImages},
+        {"30,000 inline elements", page(QStringLiteral("<b>%1</b><i>y</i>"), 30000), 0},
+        {"tables nested 40 deep", page(QStringLiteral("<table border=1><tr><td>%1</td><td>"), 40), 0},
+    };
+    for (const Page& p : pages) {
+        dir.write("home/page.htm", p.html.toUtf8());
+        server.serve("/page.htm", p.html.toUtf8(), 200, "text/html; charset=utf-8");
+        for (const QString& address : {QUrl::fromLocalFile(dir.file("home/page.htm")).toString(), server.url("/page.htm")}) {
+            ui::WebView view;
+            // The window answers while the page comes: a timer of the window thread ticks.
+            int ticks = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+            tick.start(50);
+            ShowAndLayOut(view, address);
+            const QDeadlineTimer guard(60000);  // a guard against hanging, not a measurement
+            while (ticks < 2 && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_GE(ticks, 2) << p.name;
+            EXPECT_TRUE(view.toPlainText().startsWith(QStringLiteral("页面"))) << p.name;
+            EXPECT_EQ(LaidOutImages(view), p.images) << p.name << " " << address.toStdString();
+            EXPECT_LE(view.document()->characterCount(), ui::kMaxPageText) << p.name;
+        }
+    }
 }
