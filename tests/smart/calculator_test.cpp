@@ -4,7 +4,6 @@
 #include "httpserver.h"
 #include "sanitized.h"
 #include "smart/calculator.h"
-#include "smart/calculatorhost.h"
 #include "testsupport.h"
 #include "script/scriptengine.h"
 #include "common/textcodec.h"
@@ -26,18 +25,20 @@ namespace {
 struct CalcEnv {
     testsupport::ProgramDir dir;
     SchemeCalculator calc;
-    explicit CalcEnv(const QStringList& numbers, const QString& name = QStringLiteral("HAO.TXT")) {
-        dir.write(name, DrawFileBytes(numbers));
+    // The draw file written and handed to the calculator, as its owner does.
+    explicit CalcEnv(const QStringList& numbers) {
+        dir.write(QStringLiteral("HAO.TXT"), DrawFileBytes(numbers));
+        EXPECT_TRUE(smart::HandInDrawFile(calc, false));
     }
     // The range-setting series for one digit and cycle length, a(0..T) as integers (-1 Empty).
     std::vector<int> series(int digit, int cycle) {
-        calc.mode.digit = digit;
-        calc.cycle.length = cycle;
+        calc.settings().mode.digit = digit;
+        calc.settings().cycle.length = cycle;
         EXPECT_TRUE(calc.setSeriesRange());
         calc.buildCountSeries();
         calc.nextSeriesWindow();
         std::vector<int> out;
-        for (const script::Variant& v : calc.series.arrayItems()) out.push_back(v.isEmpty() ? -1 : v.toLong());
+        for (const script::Variant& v : calc.run().series.arrayItems()) out.push_back(v.isEmpty() ? -1 : v.toLong());
         return out;
     }
 };
@@ -52,106 +53,118 @@ int CountWith(const QStringList& n, int digit, int first, int last) {
 
 TEST(CalculatorDraws, LoadLeavesOutNewestAndComputesNextIssue) {
     CalcEnv env(MixedHistory(40));
-    env.calc.range.newestLeftOut = 3;
-    ASSERT_TRUE(env.calc.loadDraws());  // the lowercase name finds HAO.TXT
-    EXPECT_EQ(env.calc.lines.size(), 37);
-    EXPECT_EQ(env.calc.lines.last().left(7), QStringLiteral("2020037"));
-    EXPECT_EQ(env.calc.nextIssue, QStringLiteral("2020038"));
-    EXPECT_EQ(env.calc.range.first, -1);
+    env.calc.settings().range.newestLeftOut = 3;
+    ASSERT_TRUE(env.calc.loadLines());
+    EXPECT_EQ(env.calc.lines().size(), 37);
+    EXPECT_EQ(env.calc.lines().last().left(7), QStringLiteral("2020037"));
+    EXPECT_EQ(env.calc.nextIssue(), QStringLiteral("2020038"));
+    EXPECT_EQ(env.calc.settings().range.first, -1);
 
     EXPECT_EQ(smart::CalculatorNextIssue(QStringLiteral("2006358 123")), QStringLiteral("2006359"));
     EXPECT_EQ(smart::CalculatorNextIssue(QStringLiteral("2006999 123")), QStringLiteral("2007000"));
 
     // More to leave out than there are draws: refused, lists kept.
-    env.calc.range.newestLeftOut = 40;
-    EXPECT_FALSE(env.calc.loadDraws());
-    EXPECT_EQ(env.calc.lines.size(), 37);
-    EXPECT_FALSE(env.calc.lastError.isEmpty());
+    env.calc.settings().range.newestLeftOut = 40;
+    EXPECT_FALSE(env.calc.loadLines());
+    EXPECT_EQ(env.calc.lines().size(), 37);
+    EXPECT_FALSE(env.calc.lastError().isEmpty());
+}
+
+// A lottery's draw file is read for the calculator record by record, the flag never looked at:
+// a withdrawn record is a draw like any other, as the draw lines of its windows show it.
+TEST(CalculatorDraws, EveryRecordIsADrawWhateverItsFlag) {
+    CalcEnv env(MixedHistory(5));
+    QByteArray bytes = DrawFileBytes(MixedHistory(5));
+    bytes[3 * 12 + 11] = '0';  // the fourth record withdrawn
+    env.dir.write(QStringLiteral("HAO.TXT"), bytes);
+    ASSERT_TRUE(smart::HandInDrawFile(env.calc, false));
+    ASSERT_EQ(env.calc.lines().size(), 5);
+    EXPECT_EQ(env.calc.lines().at(3), QStringLiteral("2020004 ") + MixedHistory(5).at(3));
+    EXPECT_EQ(env.calc.nextIssue(), QStringLiteral("2020006"));
 }
 
 TEST(CalculatorDraws, DrawFileThatIsAFifoFailsAtOnce) {
     CalcEnv env(MixedHistory(40));
-    env.calc.range.newestLeftOut = 3;
-    ASSERT_TRUE(env.calc.loadDraws());
+    env.calc.settings().range.newestLeftOut = 3;
+    ASSERT_TRUE(env.calc.loadLines());
     QFile::remove(env.dir.file("HAO.TXT"));
     testsupport::Fifo fifo(env.dir.file("HAO.TXT"));
     ASSERT_TRUE(fifo.isMade());
-    EXPECT_FALSE(env.calc.loadDraws());
+    EXPECT_FALSE(smart::HandInDrawFile(env.calc, false));
     EXPECT_FALSE(fifo.readerWaited());
-    EXPECT_TRUE(env.calc.lastError.contains(QStringLiteral("这不是文件"))) << env.calc.lastError.toStdString();
-    EXPECT_EQ(env.calc.lines.size(), 37);  // the draws loaded before stay
+    EXPECT_TRUE(env.calc.lastError().contains(QStringLiteral("这不是文件"))) << env.calc.lastError().toStdString();
+    EXPECT_EQ(env.calc.lines().size(), 37);  // the draws loaded before stay
 }
 
 TEST(CalculatorDraws, OptionsSwitchFileAndSelectWholeRange) {
     CalcEnv env(MixedHistory(20));
     env.dir.write(QStringLiteral("haop3.txt"), DrawFileBytes(MixedHistory(12)));
-    env.calc.selectLottery(true);
-    EXPECT_TRUE(env.calc.range.lotteryIsP3);
-    EXPECT_EQ(env.calc.lines.size(), 12);
-    EXPECT_EQ(env.calc.range.first, 0);
-    EXPECT_EQ(env.calc.range.last, 11);
-    env.calc.selectLottery(false);
-    EXPECT_FALSE(env.calc.range.lotteryIsP3);
-    EXPECT_EQ(env.calc.lines.size(), 20);
+    ASSERT_TRUE(smart::HandInDrawFile(env.calc, true));
+    EXPECT_TRUE(env.calc.draws().lotteryIsP3);
+    EXPECT_EQ(env.calc.lines().size(), 12);
+    EXPECT_EQ(env.calc.settings().range.first, 0);
+    EXPECT_EQ(env.calc.settings().range.last, 11);
+    ASSERT_TRUE(smart::HandInDrawFile(env.calc, false));
+    EXPECT_FALSE(env.calc.draws().lotteryIsP3);
+    EXPECT_EQ(env.calc.lines().size(), 20);
 }
 
-// Draws handed in stand in for the draw file (gone here): the newest left out as from the file,
-// the whole range, the reason when too many are left out; selecting a lottery goes back to its
-// file.
-TEST(CalculatorDraws, HeldDrawsStandInForTheFile) {
+// The draws handed in are the calculator's, whatever the draw file holds (gone here): the newest
+// left out, the whole range, the reason when too many are left out; the file read and handed in
+// replaces them (a missing file holds none).
+TEST(CalculatorDraws, HandedInDrawsAreTheCalculatorsWhateverTheFile) {
     CalcEnv env(MixedHistory(30));
     const common::DrawHistory held = testsupport::HistoryOf(MixedHistory(40), QStringLiteral("2020"));
     ASSERT_TRUE(QFile::remove(env.dir.file(QStringLiteral("HAO.TXT"))));
     SchemeCalculator& c = env.calc;
-    c.range.newestLeftOut = 3;
-    ASSERT_TRUE(c.holdDraws(false, held.draws()));
-    EXPECT_TRUE(c.drawsHeld());
-    EXPECT_EQ(c.lines, held.draws().mid(0, 37));
-    EXPECT_EQ(c.range.first, 0);
-    EXPECT_EQ(c.range.last, 36);
-    EXPECT_EQ(c.nextIssue, QStringLiteral("2020038"));
-    c.range.newestLeftOut = 0;
-    ASSERT_TRUE(c.loadDraws());
-    EXPECT_EQ(c.lines, held.draws());
-    c.range.newestLeftOut = 40;
-    EXPECT_FALSE(c.loadDraws());
-    EXPECT_TRUE(c.lastError.startsWith(QStringLiteral("开奖数据不足：只有40期"))) << c.lastError.toStdString();
-    EXPECT_EQ(c.lines.size(), 40);
+    c.settings().range.newestLeftOut = 3;
+    ASSERT_TRUE(c.setDraws({false, held.draws()}));
+    EXPECT_EQ(c.lines(), held.draws().mid(0, 37));
+    EXPECT_EQ(c.settings().range.first, 0);
+    EXPECT_EQ(c.settings().range.last, 36);
+    EXPECT_EQ(c.nextIssue(), QStringLiteral("2020038"));
+    c.settings().range.newestLeftOut = 0;
+    ASSERT_TRUE(c.loadLines());
+    EXPECT_EQ(c.lines(), held.draws());
+    c.settings().range.newestLeftOut = 40;
+    EXPECT_FALSE(c.loadLines());
+    EXPECT_TRUE(c.lastError().startsWith(QStringLiteral("开奖数据不足：只有40期"))) << c.lastError().toStdString();
+    EXPECT_EQ(c.lines().size(), 40);
 
-    c.range.newestLeftOut = 0;
-    c.lastError.clear();
-    c.selectLottery(false);
-    EXPECT_FALSE(c.drawsHeld());
-    EXPECT_FALSE(c.lastError.isEmpty()) << "the file is gone";
+    c.settings().range.newestLeftOut = 0;
+    c.clearError();
+    EXPECT_FALSE(smart::HandInDrawFile(c, false));
+    EXPECT_TRUE(c.lastError().startsWith(QStringLiteral("开奖数据不足：只有0期"))) << "the file is gone";
+    EXPECT_TRUE(c.draws().lines.isEmpty());
+    EXPECT_EQ(c.lines().size(), 40);
     env.dir.write(QStringLiteral("HAO.TXT"), DrawFileBytes(MixedHistory(30)));
-    c.selectLottery(false);
-    EXPECT_EQ(c.lines.size(), 30);
+    ASSERT_TRUE(smart::HandInDrawFile(c, false));
+    EXPECT_EQ(c.lines().size(), 30);
 }
 
 TEST(CalculatorDraws, CountersAndStatisticsRow) {
     CalcEnv env({QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789"), QStringLiteral("130")});
-    env.calc.reloadWholeRange();
     env.calc.countAnywhere(1);
-    EXPECT_EQ(env.calc.tally.hitCount, 2);
-    EXPECT_EQ(env.calc.tally.currentGap, 0);
-    EXPECT_EQ(env.calc.tally.prevGap, 2);
-    EXPECT_EQ(env.calc.tally.maxGap, 2);
+    EXPECT_EQ(env.calc.tally().hitCount, 2);
+    EXPECT_EQ(env.calc.tally().currentGap, 0);
+    EXPECT_EQ(env.calc.tally().prevGap, 2);
+    EXPECT_EQ(env.calc.tally().maxGap, 2);
     env.calc.addStatRow();
-    EXPECT_EQ(env.calc.statRows.back().columns(),
+    EXPECT_EQ(env.calc.statRows().back().columns(),
               (QStringList{"1", "2", "50.00%", "2.00", "2", "2", "0", "0.00"}));
     env.calc.countAtPosition(2, 1);  // never in the hundreds
     env.calc.addStatRow();
-    EXPECT_EQ(env.calc.statRows.back().columns(), (QStringList{"2", "0", "0.00%", "0.00", "0", "0", "4", "0.00"}));
+    EXPECT_EQ(env.calc.statRows().back().columns(), (QStringList{"2", "0", "0.00%", "0.00", "0", "0", "4", "0.00"}));
     env.calc.countAtPosition(3, 2);  // tens digit 3 only in 130
-    EXPECT_EQ(env.calc.tally.hitCount, 1);
-    EXPECT_EQ(env.calc.tally.currentGap, 0);
-    EXPECT_EQ(env.calc.tally.prevGap, 3);
+    EXPECT_EQ(env.calc.tally().hitCount, 1);
+    EXPECT_EQ(env.calc.tally().currentGap, 0);
+    EXPECT_EQ(env.calc.tally().prevGap, 3);
 }
 
 TEST(CountSeries, WindowsMatchTheirDraws) {
     const QStringList n = MixedHistory(100);
     CalcEnv env(n);
-    ASSERT_TRUE(env.calc.loadDraws());
+    ASSERT_TRUE(env.calc.loadLines());
     for (int digit : {0, 4, 7}) {
         const std::vector<int> a = env.series(digit, 10);
         ASSERT_EQ(a.size(), 6u);
@@ -165,12 +178,12 @@ TEST(CountSeries, WindowsMatchTheirDraws) {
     const std::vector<int> one = env.series(n[99].at(0).unicode() - '0', 1);
     EXPECT_EQ(one[1], 1);
     EXPECT_EQ(one[2], 1);
-    EXPECT_EQ(env.calc.seriesPos, 0);
+    EXPECT_EQ(env.calc.run().seriesPos, 0);
 }
 
 // The ranking counts each condition over the series the step-by-step operations build
 // (buildCountSeries, nextSeriesWindow), whichever way the lines came about: freshly loaded, cut by
-// a backtest, set by hand, or loaded again after the file changed on disk (same size).
+// a backtest, set by hand, or handed in again after the file changed on disk (same size).
 TEST(CountSeries, RankingUsesTheStepByStepSeries) {
     CalcEnv env(MixedHistory(90));
     SchemeCalculator& c = env.calc;
@@ -180,8 +193,8 @@ TEST(CountSeries, RankingUsesTheStepByStepSeries) {
         for (int d = 0; d <= 9; ++d) {
             int n = 0;
             for (int L = 1; L <= cycles; ++L) {
-                c.mode.digit = d;
-                c.cycle.length = L;
+                c.settings().mode.digit = d;
+                c.settings().cycle.length = L;
                 c.clearStatRows();
                 if (!c.setSeriesRange()) continue;
                 c.buildCountSeries();
@@ -194,64 +207,65 @@ TEST(CountSeries, RankingUsesTheStepByStepSeries) {
         return ranking;
     };
     auto counters = [&c] {
-        return QStringList{c.tally.label, QString::number(c.tally.hitCount), QString::number(c.tally.maxGap), QString::number(c.tally.prevGap),
-                           QString::number(c.tally.currentGap), QString::number(c.range.first), QString::number(c.range.last),
-                           QString::number(c.seriesPos)};
+        return QStringList{c.tally().label, QString::number(c.tally().hitCount), QString::number(c.tally().maxGap), QString::number(c.tally().prevGap),
+                           QString::number(c.tally().currentGap), QString::number(c.settings().range.first), QString::number(c.settings().range.last),
+                           QString::number(c.run().seriesPos)};
     };
     const struct {
         const char* condition;
         int cycles;
     } cases[] = {{"a(1) < a(2)", 12}, {"a(1) = a(2) And a(3) > a(4)", 9}, {"a(0) = 0 Or a(5) >= 3", 30}, {"a(2) <> a(5)", 1}};
     const std::function<void()> shapes[] = {
-        [&] { ASSERT_TRUE(c.loadDraws()); },
-        [&] { c.lines.removeLast(); c.lines.removeLast(); },
+        [&] { ASSERT_TRUE(c.loadLines()); },
+        [&] { c.stepRun().lines.removeLast(); c.stepRun().lines.removeLast(); },
         [&] {
             QStringList other = MixedHistory(70);
             std::reverse(other.begin(), other.end());
-            c.lines = other.replaceInStrings(QRegularExpression(QStringLiteral("^")), QStringLiteral("2021001 "));
+            c.stepRun().lines = other.replaceInStrings(QRegularExpression(QStringLiteral("^")), QStringLiteral("2021001 "));
         },
         [&] {
             env.dir.write(QStringLiteral("HAO.TXT"), DrawFileBytes(MixedHistory(91).mid(1)));  // same size, other draws
-            ASSERT_TRUE(c.loadDraws());
-            ASSERT_TRUE(c.lines.last().endsWith(MixedHistory(91).last()));
+            ASSERT_TRUE(smart::HandInDrawFile(c, false));
+            ASSERT_TRUE(c.loadLines());
+            ASSERT_TRUE(c.lines().last().endsWith(MixedHistory(91).last()));
         },
     };
     for (size_t shape = 0; shape < std::size(shapes); ++shape) {
         shapes[shape]();
         for (const auto& k : cases) {
             SCOPED_TRACE(testing::Message() << "shape " << shape << ": " << k.condition);
-            c.mode.condition = QString::fromLatin1(k.condition);
-            c.cycle.lengthsTried = k.cycles;
+            c.settings().mode.condition = QString::fromLatin1(k.condition);
+            c.settings().cycle.lengthsTried = k.cycles;
             const QStringList expected = stepByStep(k.cycles);
             const QStringList expectedCounters = counters();
-            const QStringList lines = c.lines;
-            c.verifyPeriod = 1;
+            const QStringList lines = c.lines();
+            c.stepRun().verifyPeriod = 1;
             c.rankDigits();
-            EXPECT_EQ(c.digitRanking, expected);
+            EXPECT_EQ(c.digitRanking(), expected);
             EXPECT_EQ(counters(), expectedCounters);
-            EXPECT_EQ(c.lines, lines);
+            EXPECT_EQ(c.lines(), lines);
         }
     }
 }
 
 TEST(CountSeries, TooFewDrawsForTheRangeIsRefused) {
     CalcEnv env(MixedHistory(12));
-    ASSERT_TRUE(env.calc.loadDraws());
-    env.calc.cycle.length = 10;  // needs 13 draws
+    ASSERT_TRUE(env.calc.loadLines());
+    env.calc.settings().cycle.length = 10;  // needs 13 draws
     EXPECT_FALSE(env.calc.setSeriesRange());
-    EXPECT_FALSE(env.calc.lastError.isEmpty());
+    EXPECT_FALSE(env.calc.lastError().isEmpty());
 }
 
 TEST(SchemeEvaluation, RankingFillsBothTables) {
     CalcEnv env(GapHistory());
-    ASSERT_TRUE(env.calc.loadDraws());
-    env.calc.cycle.lengthsTried = 20;
-    env.calc.mode.condition = QStringLiteral("a(2) >= 1");  // holds for L at least the gap + 1
-    env.calc.verifyPeriod = 7;
+    ASSERT_TRUE(env.calc.loadLines());
+    env.calc.settings().cycle.lengthsTried = 20;
+    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");  // holds for L at least the gap + 1
+    env.calc.stepRun().verifyPeriod = 7;
     EXPECT_EQ(env.calc.rankDigits(), QStringLiteral("954321"));
-    EXPECT_EQ(env.calc.digitRanking, (QStringList{"014 9", "015 5", "016 4", "017 3", "019 2", "020 1"}));
-    const smart::RankRow& left = env.calc.leftRanks[7];
-    const smart::RankRow& right = env.calc.rightRanks[7];
+    EXPECT_EQ(env.calc.digitRanking(), (QStringList{"014 9", "015 5", "016 4", "017 3", "019 2", "020 1"}));
+    const smart::RankRow& left = env.calc.run().leftRanks[7];
+    const smart::RankRow& right = env.calc.run().rightRanks[7];
     EXPECT_EQ(left[0], "9");
     EXPECT_EQ(left[5], "1");
     EXPECT_EQ(left[6], "B");
@@ -259,39 +273,39 @@ TEST(SchemeEvaluation, RankingFillsBothTables) {
     EXPECT_EQ(right[8], "2");
     EXPECT_EQ(right[4], "9");
     EXPECT_EQ(right[3], "B");
-    EXPECT_EQ(env.calc.mode.digit, 9);
-    EXPECT_EQ(env.calc.cycle.length, 20);
+    EXPECT_EQ(env.calc.settings().mode.digit, 9);
+    EXPECT_EQ(env.calc.settings().cycle.length, 20);
 }
 
 TEST(SchemeEvaluation, EqualCountsPutTheSmallerDigitFirstAndLengthOneHoldsForAll) {
     QStringList n = GapHistory();
     n.last() = QStringLiteral("712");
     CalcEnv env(n);
-    ASSERT_TRUE(env.calc.loadDraws());
-    env.calc.cycle.lengthsTried = 20;
-    env.calc.mode.condition = QStringLiteral("a(2) >= 1");
+    ASSERT_TRUE(env.calc.loadLines());
+    env.calc.settings().cycle.lengthsTried = 20;
+    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
     EXPECT_TRUE(env.calc.rankDigits().startsWith(QStringLiteral("954")));
-    EXPECT_EQ(env.calc.digitRanking.mid(env.calc.digitRanking.size() - 3), (QStringList{"020 1", "020 2", "020 7"}));
+    EXPECT_EQ(env.calc.digitRanking().mid(env.calc.digitRanking().size() - 3), (QStringList{"020 1", "020 2", "020 7"}));
 
-    env.calc.cycle.lengthsTried = 1;
-    env.calc.mode.condition = smart::BuiltInConditions().first();  // a(1) = a(2)
+    env.calc.settings().cycle.lengthsTried = 1;
+    env.calc.settings().mode.condition = smart::BuiltInConditions().first();  // a(1) = a(2)
     EXPECT_EQ(env.calc.rankDigits(), QStringLiteral("0123456789"));
 }
 
 TEST(SchemeEvaluation, StopMarkReturnsEmptyAndKeepsTables) {
     CalcEnv env(GapHistory());
-    ASSERT_TRUE(env.calc.loadDraws());
-    env.calc.cycle.lengthsTried = 20;
-    env.calc.mode.condition = QStringLiteral("a(2) >= 1");
-    env.calc.verifyPeriod = 0;
+    ASSERT_TRUE(env.calc.loadLines());
+    env.calc.settings().cycle.lengthsTried = 20;
+    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
+    env.calc.stepRun().verifyPeriod = 0;
     env.calc.rankDigits();
-    const smart::RankRow before = env.calc.leftRanks[0];
+    const smart::RankRow before = env.calc.run().leftRanks[0];
     int evaluations = 0;
     env.calc.runHost().inputWaiting = [&] { return ++evaluations == 25; };
     env.calc.runHost().processEvents = [&] { env.calc.stop(); };
-    env.calc.mode.condition = QStringLiteral("a(2) >= 100");
+    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 100");
     EXPECT_EQ(env.calc.rankDigits(), QString());
-    EXPECT_EQ(env.calc.leftRanks[0], before);
+    EXPECT_EQ(env.calc.run().leftRanks[0], before);
 }
 
 // A condition that never ends on its own, and one slower than an in-place evaluation may be
@@ -305,30 +319,30 @@ const QString kSlowCondition = QStringLiteral(
 // through; a stop made there ends even an endless evaluation at once, with nothing reported.
 TEST(SchemeEvaluation, StopEndsAnEndlessConditionAtOnce) {
     CalcEnv env(GapHistory());
-    ASSERT_TRUE(env.calc.loadDraws());
-    env.calc.cycle.lengthsTried = 3;
-    env.calc.verifyPeriod = 0;
-    env.calc.mode.condition = QStringLiteral("a(2) >= 1");
+    ASSERT_TRUE(env.calc.loadLines());
+    env.calc.settings().cycle.lengthsTried = 3;
+    env.calc.stepRun().verifyPeriod = 0;
+    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
     env.calc.rankDigits();
-    const smart::RankRow before = env.calc.leftRanks[0];
+    const smart::RankRow before = env.calc.run().leftRanks[0];
     int idles = 0, reported = 0;
     env.calc.runHost().scriptError = [&](const script::ScriptError&, const QString&) { ++reported; };
     env.calc.runHost().processEvents = [&] {
         if (++idles == 3) env.calc.stop();  // pressed while the first evaluation runs away
     };
-    env.calc.mode.condition = kEndlessCondition;
+    env.calc.settings().mode.condition = kEndlessCondition;
     EXPECT_EQ(env.calc.rankDigits(), QString());
     // The caller's pump keeps turning until the request reaches the running evaluation (how
     // often depends on the machine's load); no error reported shows that the run ended by the
     // request, not by the engine's own limit.
     EXPECT_GE(idles, 3);
     EXPECT_EQ(reported, 0);
-    EXPECT_TRUE(env.calc.lastError.isEmpty()) << env.calc.lastError.toStdString();
-    EXPECT_EQ(env.calc.leftRanks[0], before);
+    EXPECT_TRUE(env.calc.lastError().isEmpty()) << env.calc.lastError().toStdString();
+    EXPECT_EQ(env.calc.run().leftRanks[0], before);
 
     // The next run is not stopped by the last one's request.
     env.calc.setRunState(smart::RunState::Running);
-    env.calc.mode.condition = QStringLiteral("a(2) >= 1");
+    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
     env.calc.runHost().processEvents = [] {};
     EXPECT_FALSE(env.calc.rankDigits().isEmpty());
     EXPECT_EQ(reported, 0);
@@ -338,20 +352,20 @@ TEST(SchemeEvaluation, StopEndsAnEndlessConditionAtOnce) {
 // series before it moved away starts there again from the series it was given.
 TEST(SchemeEvaluation, SlowConditionsRankAsInPlace) {
     CalcEnv env(GapHistory());
-    ASSERT_TRUE(env.calc.loadDraws());
-    env.calc.cycle.lengthsTried = 1;
-    env.calc.verifyPeriod = 0;
-    env.calc.mode.condition = QStringLiteral("a(2) >= 1");
+    ASSERT_TRUE(env.calc.loadLines());
+    env.calc.settings().cycle.lengthsTried = 1;
+    env.calc.stepRun().verifyPeriod = 0;
+    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
     const QString quick = env.calc.rankDigits();
-    const QStringList quickRanking = env.calc.digitRanking;
+    const QStringList quickRanking = env.calc.digitRanking();
     ASSERT_FALSE(quick.isEmpty());
     int idles = 0;
     env.calc.runHost().processEvents = [&] { ++idles; };
-    env.calc.mode.condition = kSlowCondition;
+    env.calc.settings().mode.condition = kSlowCondition;
     EXPECT_EQ(env.calc.rankDigits(), quick);
-    EXPECT_EQ(env.calc.digitRanking, quickRanking);
+    EXPECT_EQ(env.calc.digitRanking(), quickRanking);
     EXPECT_GT(idles, 0) << "the slow evaluations ran away";
-    EXPECT_TRUE(env.calc.lastError.isEmpty()) << env.calc.lastError.toStdString();
+    EXPECT_TRUE(env.calc.lastError().isEmpty()) << env.calc.lastError().toStdString();
 }
 
 // A condition that fills the memory, in its function or in the module (in a child process, a
@@ -371,25 +385,25 @@ TEST(SchemeEvaluation, AConditionThatRunsOutOfMemoryIsAScriptError) {
     };
     auto runOutOfMemory = [](const QString& condition) {
         CalcEnv env(GapHistory());
-        if (!env.calc.loadDraws()) std::_Exit(3);
-        env.calc.cycle.lengthsTried = 3;
+        if (!env.calc.loadLines()) std::_Exit(3);
+        env.calc.settings().cycle.lengthsTried = 3;
         auto rank = [&](const QString& text) {
-            env.calc.verifyPeriod = 0;
-            env.calc.mode.condition = text;
+            env.calc.stepRun().verifyPeriod = 0;
+            env.calc.settings().mode.condition = text;
             env.calc.rankDigits();
-            return env.calc.leftRanks[0];
+            return env.calc.run().leftRanks[0];
         };
         QList<int> numbers;
         env.calc.runHost().scriptError = [&](const script::ScriptError& e, const QString&) { numbers << e.number; };
         const smart::RankRow holding = rank(QStringLiteral("a(2) >= 1"));
         const smart::RankRow failing = rank(QStringLiteral("a(6) = 1"));  // error 9
         numbers.clear();
-        env.calc.lastError.clear();
+        env.calc.clearError();
         if (!testsupport::LimitAddressSpace(size_t(96) << 20)) std::_Exit(2);
         const smart::RankRow outOfMemory = rank(condition);
         bool ok = numbers == QList<int>{7} && outOfMemory == failing &&
-                  env.calc.lastError.startsWith(QStringLiteral("7\n内存不够"));
-        std::fprintf(stderr, "%s\n", qPrintable(env.calc.lastError));
+                  env.calc.lastError().startsWith(QStringLiteral("7\n内存不够"));
+        std::fprintf(stderr, "%s\n", qPrintable(env.calc.lastError()));
         ok = ok && rank(QStringLiteral("a(2) >= 1")) == holding && numbers.size() == 1;
         std::_Exit(ok ? 0 : 1);
     };
@@ -399,38 +413,38 @@ TEST(SchemeEvaluation, AConditionThatRunsOutOfMemoryIsAScriptError) {
 
 TEST(SchemeEvaluation, ScriptErrorCountsAsNotHoldingAndIsReportedOnce) {
     CalcEnv env(GapHistory());
-    ASSERT_TRUE(env.calc.loadDraws());
-    env.calc.cycle.lengthsTried = 3;
-    env.calc.verification.periods = 1;
-    env.calc.verification.hundredsText = QStringLiteral("verify");
-    env.calc.mode.condition = QStringLiteral("a(6) = 1");  // beyond a(5)
+    ASSERT_TRUE(env.calc.loadLines());
+    env.calc.settings().cycle.lengthsTried = 3;
+    env.calc.settings().verification.periods = 1;
+    env.calc.settings().verification.hundredsText = QStringLiteral("verify");
+    env.calc.settings().mode.condition = QStringLiteral("a(6) = 1");  // beyond a(5)
     QList<int> numbers;
     QString clip;
     env.calc.runHost().scriptError = [&](const script::ScriptError& e, const QString& text) {
         numbers << e.number;
         clip = text;
     };
-    env.calc.verification.positionText = QStringLiteral("左0");
+    env.calc.settings().verification.positionText = QStringLiteral("左0");
     env.calc.backtestCondition();
     EXPECT_EQ(numbers, QList<int>{9});
     EXPECT_EQ(clip, QStringLiteral("verify"));
     // The message says where: the line of the wrapped condition and its text.
-    EXPECT_TRUE(env.calc.lastError.startsWith(QStringLiteral("9\n"))) << env.calc.lastError.toStdString();
-    EXPECT_TRUE(env.calc.lastError.contains(QStringLiteral("\n第2行：If a(6) = 1 then\n"))) << env.calc.lastError.toStdString();
+    EXPECT_TRUE(env.calc.lastError().startsWith(QStringLiteral("9\n"))) << env.calc.lastError().toStdString();
+    EXPECT_TRUE(env.calc.lastError().contains(QStringLiteral("\n第2行：If a(6) = 1 then\n"))) << env.calc.lastError().toStdString();
     EXPECT_EQ(env.calc.runState(), smart::RunState::Running);  // hidden: not paused, the run went on
-    EXPECT_EQ(env.calc.verifyPeriod, 2);
-    EXPECT_TRUE(env.calc.reportLines.isEmpty());  // nothing ranked, rank 0 is "B"
+    EXPECT_EQ(env.calc.run().verifyPeriod, 2);
+    EXPECT_TRUE(env.calc.reportLines().isEmpty());  // nothing ranked, rank 0 is "B"
 
     // A condition that does not compile: same treatment.
     numbers.clear();
-    env.calc.loadDraws();
-    env.calc.mode.condition = QStringLiteral("a(1) = = ");
+    env.calc.loadLines();
+    env.calc.settings().mode.condition = QStringLiteral("a(1) = = ");
     env.calc.backtestCondition();
     EXPECT_EQ(numbers.size(), 1);
 
     // With someone able to resume, the error pauses the run; the pause is lifted from outside.
     numbers.clear();
-    env.calc.loadDraws();
+    env.calc.loadLines();
     bool visible = true;
     int waits = 0;
     env.calc.runHost().canResume = [&] { return visible; };
@@ -438,47 +452,47 @@ TEST(SchemeEvaluation, ScriptErrorCountsAsNotHoldingAndIsReportedOnce) {
         ++waits;
         env.calc.pauseOrResume();  // the user resumes
     };
-    env.calc.mode.condition = QStringLiteral("a(6) = 1");
+    env.calc.settings().mode.condition = QStringLiteral("a(6) = 1");
     env.calc.backtestCondition();
     EXPECT_GE(waits, 1);
-    EXPECT_EQ(env.calc.verifyPeriod, 2);
+    EXPECT_EQ(env.calc.run().verifyPeriod, 2);
     EXPECT_EQ(numbers.size(), 1);
 }
 
 TEST(Backtest, PeriodsMarksStatisticsAndReportLine) {
     CalcEnv env(GapHistory());
     SchemeCalculator& c = env.calc;
-    ASSERT_TRUE(c.loadDraws());
-    c.cycle.lengthsTried = 20;
-    c.verification.periods = 3;
-    c.verification.positionText = QStringLiteral("右9");
+    ASSERT_TRUE(c.loadLines());
+    c.settings().cycle.lengthsTried = 20;
+    c.settings().verification.periods = 3;
+    c.settings().verification.positionText = QStringLiteral("右9");
     const QString cond = Condition(QStringLiteral("a(2) >= 1"));
-    c.mode.condition = cond;
-    c.reportText.clear();
+    c.settings().mode.condition = cond;
+    c.stepRun().reportText.clear();
     c.backtestCondition();
 
-    EXPECT_EQ(c.verifyPeriod, 4);
-    ASSERT_EQ(c.lines.size(), 27);  // D1..D4 (333 222 122 111) removed
-    EXPECT_TRUE(c.lines.last().endsWith(QStringLiteral("444")));
-    EXPECT_EQ(c.rightRanks[1][10], "111");
-    EXPECT_EQ(c.rightRanks[0][10], "未开奖");
+    EXPECT_EQ(c.run().verifyPeriod, 4);
+    ASSERT_EQ(c.lines().size(), 27);  // D1..D4 (333 222 122 111) removed
+    EXPECT_TRUE(c.lines().last().endsWith(QStringLiteral("444")));
+    EXPECT_EQ(c.run().rightRanks[1][10], "111");
+    EXPECT_EQ(c.run().rightRanks[0][10], "未开奖");
 
     const QString expectedLine = QStringLiteral("3D错误：02  NULL：00|公式：") + cond +
                                  QStringLiteral("|右9|码1|第2020032期，验证003期，周期020.txt");
-    ASSERT_EQ(c.reportLines, QStringList{expectedLine});
+    ASSERT_EQ(c.reportLines(), QStringList{expectedLine});
     EXPECT_EQ(expectedLine.size(), 132);
 
-    EXPECT_TRUE(c.reportText.contains(QStringLiteral("正确：00  00  00  00  00  00  00  00  01  01  \r\n"
+    EXPECT_TRUE(c.reportText().contains(QStringLiteral("正确：00  00  00  00  00  00  00  00  01  01  \r\n"
                                                      "NULL：03  03  03  03  02  01  00  00  00  00  \r\n"
                                                      "错误：00  00  00  00  01  02  03  03  02  02  \r\n")));
     // Left side: ten columns tallied from its own marks, no line (the record names the right side).
-    EXPECT_EQ(c.reportText.count(QStringLiteral("正确：")), 2);
-    EXPECT_TRUE(c.reportText.contains(QStringLiteral("正确：00  00  00  00  02  00  00  00  00  00  \r\n"
+    EXPECT_EQ(c.reportText().count(QStringLiteral("正确：")), 2);
+    EXPECT_TRUE(c.reportText().contains(QStringLiteral("正确：00  00  00  00  02  00  00  00  00  00  \r\n"
                                                      "NULL：00  00  00  00  01  02  03  03  03  03  \r\n"
                                                      "错误：03  03  03  03  00  01  00  00  00  00  \r\n")));
     // Period 0 cells are followed by three blanks; a verified period marks hits, misses and nulls.
-    EXPECT_TRUE(c.reportText.contains(QStringLiteral("      9   5   4   3   2   1   B   B   B   B     开奖号未开奖\r\n")));
-    EXPECT_TRUE(c.reportText.contains(QStringLiteral("      9■ 5■ 4■ 3■ 1√ 2■ B● B● B● B●   开奖号2020031 111\r\n")));
+    EXPECT_TRUE(c.reportText().contains(QStringLiteral("      9   5   4   3   2   1   B   B   B   B     开奖号未开奖\r\n")));
+    EXPECT_TRUE(c.reportText().contains(QStringLiteral("      9■ 5■ 4■ 3■ 1√ 2■ B● B● B● B●   开奖号2020031 111\r\n")));
 }
 
 // The helper calculators made ahead on threads of their own write into the calculator that
@@ -486,9 +500,9 @@ TEST(Backtest, PeriodsMarksStatisticsAndReportLine) {
 TEST(Backtest, HelpersMadeAheadEndWithTheCalculator) {
     CalcEnv env(GapHistory());
     for (int k = 0; k < 3; ++k) {
-        smart::SmartCalculator owner;
-        SchemeCalculator& calc = owner.get();
-        EXPECT_FALSE(calc.lines.isEmpty());
+        SchemeCalculator calc;
+        ASSERT_TRUE(calc.setDraws(env.calc.draws()));
+        EXPECT_FALSE(calc.lines().isEmpty());
         calc.prepareSpread(8);
     }
 }
@@ -496,17 +510,22 @@ TEST(Backtest, HelpersMadeAheadEndWithTheCalculator) {
 TEST(Backtest, NoVerifiedPeriodStillWritesTheLine) {
     CalcEnv env(GapHistory());
     SchemeCalculator& c = env.calc;
-    ASSERT_TRUE(c.loadDraws());
-    c.cycle.lengthsTried = 20;
-    c.verification.periods = 0;
-    c.verification.positionText = QStringLiteral("左3");
-    c.mode.condition = Condition(QStringLiteral("a(2) >= 1"));
+    ASSERT_TRUE(c.loadLines());
+    c.settings().cycle.lengthsTried = 20;
+    c.settings().verification.periods = 0;
+    c.settings().verification.positionText = QStringLiteral("左3");
+    c.settings().mode.condition = Condition(QStringLiteral("a(2) >= 1"));
     c.backtestCondition();
-    ASSERT_EQ(c.reportLines.size(), 1);
-    EXPECT_TRUE(c.reportLines[0].startsWith(QStringLiteral("3D错误：00  NULL：00|")));
-    EXPECT_TRUE(c.reportLines[0].contains(QStringLiteral("|左3|码3|第2020032期，验证000期，周期020.txt")));
+    ASSERT_EQ(c.reportLines().size(), 1);
+    EXPECT_TRUE(c.reportLines()[0].startsWith(QStringLiteral("3D错误：00  NULL：00|")));
+    EXPECT_TRUE(c.reportLines()[0].contains(QStringLiteral("|左3|码3|第2020032期，验证000期，周期020.txt")));
     // The left rows stop after rank 3: four columns.
-    EXPECT_TRUE(c.reportText.contains(QStringLiteral("正确：00  00  00  00  \r\n")));
+    EXPECT_TRUE(c.reportText().contains(QStringLiteral("正确：00  00  00  00  \r\n")));
+    // The lottery is the draws': the same draws handed in as 排列三's name their line so.
+    ASSERT_TRUE(c.setDraws({true, c.draws().lines}));
+    c.backtestCondition();
+    ASSERT_EQ(c.reportLines().size(), 2);
+    EXPECT_TRUE(c.reportLines()[1].startsWith(QStringLiteral("P3错误：00  NULL：00|"))) << c.reportLines()[1].toStdString();
 }
 
 TEST(RankStatistics, ReportLineFieldsReadFromTheEnd) {
@@ -534,17 +553,19 @@ TEST(RankStatistics, SummaryOrdersByCountThenFirstLine) {
     SchemeCalculator c;
     const QString cond = Condition(QStringLiteral("a(1) < a(2)"));
     for (QChar d : {QLatin1Char('7'), QLatin1Char('2'), QLatin1Char('7'), QLatin1Char('5')})
-        c.reportLines << Record(cond, QStringLiteral("左0"), 5, 5, QStringLiteral("00"), d);
-    c.reportLines.insert(2, QStringLiteral("imported junk line.txt"));  // no digit at its place: skipped
+        c.setReportLines(c.reportLines() + QStringList{Record(cond, QStringLiteral("左0"), 5, 5, QStringLiteral("00"), d)});
+    QStringList withJunk = c.reportLines();
+    withJunk.insert(2, QStringLiteral("imported junk line.txt"));
+    c.setReportLines(withJunk);  // no digit at its place: skipped
     c.summarise();
     EXPECT_EQ(c.summaryLines(), (QStringList{"YA7", "ZB2", "ZE5"}));
     EXPECT_EQ(c.killDigits(), (QList<int>{7, 2, 5}));
     // Summarised again without clearing: nothing new for digits already listed.
-    c.reportLines << Record(cond, QStringLiteral("左0"), 5, 5, QStringLiteral("00"), QLatin1Char('9'));
+    c.setReportLines(c.reportLines() + QStringList{Record(cond, QStringLiteral("左0"), 5, 5, QStringLiteral("00"), QLatin1Char('9'))});
     c.summarise();
     EXPECT_EQ(c.summaryLines(), (QStringList{"YA7", "ZB2", "ZE5", "ZF9"}));
     SchemeCalculator empty;
-    empty.summary = {smart::SummaryEntry{1, 1, 0}};
+    empty.setSummary({smart::SummaryEntry{1, 1, 0}});
     empty.summarise();
     EXPECT_EQ(empty.summaryLines(), QStringList{"ZA1"});
 }
@@ -587,17 +608,17 @@ TEST(SchemeList, XmlRecordsFromTheHomeServer) {
     c.loadSchemeList(server.url(smart::SchemeListPath(false, false)));
     QString expected = rec;
     expected.replace(QLatin1Char('['), QLatin1Char('<')).replace(QLatin1Char(']'), QLatin1Char('>'));
-    ASSERT_EQ(c.schemes.size(), 3);
-    EXPECT_EQ(c.schemes[0], expected);
-    EXPECT_EQ(c.schemes[1], QString(expected).replace("左1", "右2"));
-    EXPECT_EQ(c.schemes[2], expected);  // duplicates kept in order
+    ASSERT_EQ(c.schemes().size(), 3);
+    EXPECT_EQ(c.schemes()[0], expected);
+    EXPECT_EQ(c.schemes()[1], QString(expected).replace("左1", "右2"));
+    EXPECT_EQ(c.schemes()[2], expected);  // duplicates kept in order
 
     c.loadSchemeList(server.url(QStringLiteral("/3d/T_3d.xml")));  // not XML: the list stays
-    EXPECT_EQ(c.schemes.size(), 3);
+    EXPECT_EQ(c.schemes().size(), 3);
     c.loadSchemeList(server.url(QStringLiteral("/3d/missing.xml")));  // 404: the list stays
-    EXPECT_EQ(c.schemes.size(), 3);
+    EXPECT_EQ(c.schemes().size(), 3);
     c.loadSchemeList(server.url(smart::SchemeListPath(true, false)));  // a root without children
-    EXPECT_TRUE(c.schemes.isEmpty());
+    EXPECT_TRUE(c.schemes().isEmpty());
 
     // A child without attributes is skipped and reported; the others still load.
     const smart::SchemeListResult r = smart::ParseSchemeListXml(
@@ -612,32 +633,35 @@ TEST(BacktestRun, RunsRecordsSkipsBadOnesAndSummarises) {
     CalcEnv env(MixedHistory(120));
     SchemeCalculator& c = env.calc;
     const QString cond = Condition(QStringLiteral("a(1) > a(2)"));
-    c.schemes << Record(cond, QStringLiteral("右9"), 12, 6) << QStringLiteral("too short.txt")
-              << Record(Condition(QStringLiteral("a(2) >= a(3)")), QStringLiteral("左0"), 12, 6)
-            << Record(Condition(QStringLiteral("a(1) >= 1")), QStringLiteral("右8"), 8, 3);
-    c.summary.push_back({3, 1, 0});  // an old summary
+    c.setSchemes(c.schemes() + QStringList{Record(cond, QStringLiteral("右9"), 12, 6), QStringLiteral("too short.txt"), Record(Condition(QStringLiteral("a(2) >= a(3)")), QStringLiteral("左0"), 12, 6), Record(Condition(QStringLiteral("a(1) >= 1")), QStringLiteral("右8"), 8, 3)});
+    c.setSummary({smart::SummaryEntry{3, 1, 0}});  // an old summary
     c.runBacktests();
-    EXPECT_TRUE(c.lastError.contains(QStringLiteral("too short.txt")));
-    EXPECT_EQ(c.lines.size(), 120);  // reloaded at the end
-    EXPECT_EQ(c.verification.positionText, QStringLiteral("右8"));
-    EXPECT_EQ(c.cycle.lengthsTried, 8);
-    EXPECT_EQ(c.verification.periods, 3);
-    EXPECT_LE(c.reportLines.size(), 3);
-    EXPECT_FALSE(c.reportLines.isEmpty());
+    EXPECT_TRUE(c.lastError().contains(QStringLiteral("too short.txt")));
+    EXPECT_EQ(c.lines().size(), 120);  // reloaded at the end
+    // The last record's values are the run's own; the settings stay as they were set.
+    EXPECT_EQ(c.run().verification.positionText, QStringLiteral("右8"));
+    EXPECT_EQ(c.run().cycle.lengthsTried, 8);
+    EXPECT_EQ(c.run().verification.periods, 3);
+    EXPECT_EQ(c.settings().verification.positionText, QString());
+    EXPECT_EQ(c.settings().cycle.lengthsTried, 1);
+    EXPECT_EQ(c.settings().verification.periods, 0);
+    EXPECT_EQ(c.settings().mode.condition, smart::BuiltInConditions().first());
+    EXPECT_LE(c.reportLines().size(), 3);
+    EXPECT_FALSE(c.reportLines().isEmpty());
     QSet<QChar> digits;
-    for (const QString& line : c.reportLines) digits << smart::ReportLineDigit(line);
-    ASSERT_EQ(c.summary.size(), digits.size());
+    for (const QString& line : c.reportLines()) digits << smart::ReportLineDigit(line);
+    ASSERT_EQ(c.summary().size(), digits.size());
     for (const QString& s : c.summaryLines()) {
         EXPECT_EQ(s.size(), 3);
         EXPECT_TRUE(digits.contains(s.at(2)));
     }
-    EXPECT_TRUE(c.reportText.startsWith(QString(83, QLatin1Char('=')) + QStringLiteral("\r\n条件：") + c.mode.condition));
+    EXPECT_TRUE(c.reportText().startsWith(QString(83, QLatin1Char('=')) + QStringLiteral("\r\n条件：") + c.run().mode.condition));
 }
 
 TEST(BacktestRun, StopDuringSecondRecordEndsWithoutSummary) {
     CalcEnv env(MixedHistory(80));
     SchemeCalculator& c = env.calc;
-    for (int i = 0; i < 3; ++i) c.schemes << Record(Condition(QStringLiteral("a(1) >= a(2)")), QStringLiteral("左0"), 6, 4);
+    for (int i = 0; i < 3; ++i) c.setSchemes(c.schemes() + QStringList{Record(Condition(QStringLiteral("a(1) >= a(2)")), QStringLiteral("左0"), 6, 4)});
     int backtests = 0, evaluations = 0;
     c.runHost().processEvents = [&] { ++backtests; };
     // Stop in the second backtest's second period (a ranking is 10 x 6 evaluations).
@@ -647,10 +671,10 @@ TEST(BacktestRun, StopDuringSecondRecordEndsWithoutSummary) {
     };
     c.runBacktests();
     EXPECT_EQ(backtests, 2);  // the third record never started
-    EXPECT_TRUE(c.summary.empty());
+    EXPECT_TRUE(c.summary().empty());
     EXPECT_EQ(c.runState(), smart::RunState::Stopped);
-    EXPECT_EQ(c.reportLines.size(), 2);  // both backtests predicted the next issue
-    EXPECT_EQ(c.lines.size(), 79);  // the stopped backtest's removal stays
+    EXPECT_EQ(c.reportLines().size(), 2);  // both backtests predicted the next issue
+    EXPECT_EQ(c.lines().size(), 79);  // the stopped backtest's removal stays
 
     // Stopped before its first ranking: no line from the previous record's predictions.
     backtests = 0;
@@ -659,26 +683,25 @@ TEST(BacktestRun, StopDuringSecondRecordEndsWithoutSummary) {
         if (++backtests == 2) c.stop();
     };
     c.runBacktests();
-    EXPECT_EQ(c.reportLines.size(), 1);
+    EXPECT_EQ(c.reportLines().size(), 1);
 }
 
-// A run reads the draw file once, as it starts: the file rewritten as the second record's
-// backtest starts leaves the report lines those of the file the run began with, and the next run
-// reads the new file.
-TEST(BacktestRun, TheDrawFileIsReadOnceAsTheRunStarts) {
+// A run computes the draws handed in and never reads the draw file: the file rewritten as the
+// second record's backtest starts changes neither that run's report lines nor the next run's,
+// until the owner hands the file in again.
+TEST(BacktestRun, RunsComputeTheDrawsHandedInNotTheFile) {
     CalcEnv env(MixedHistory(120));
     SchemeCalculator& c = env.calc;
     for (const char* cond : {"a(1) > a(2)", "a(2) >= a(3)", "a(1) >= 1"})
-        c.schemes << Record(Condition(QString::fromLatin1(cond)), QStringLiteral("左0"), 8, 6);
+        c.setSchemes(c.schemes() + QStringList{Record(Condition(QString::fromLatin1(cond)), QStringLiteral("左0"), 8, 6)});
     c.runBacktests();
-    const QStringList unchanged = c.reportLines;
+    const QStringList unchanged = c.reportLines();
     const QStringList otherNumbers = MixedHistory(121).mid(1);
-    env.dir.write(QStringLiteral("other.txt"), DrawFileBytes(otherNumbers));
     SchemeCalculator other;
-    other.range.drawFileName = QStringLiteral("other.txt");
-    other.schemes = c.schemes;
+    ASSERT_TRUE(other.setDraws({false, testsupport::HistoryOf(otherNumbers, QStringLiteral("2020")).draws()}));
+    other.setSchemes(c.schemes());
     other.runBacktests();
-    ASSERT_NE(other.reportLines, unchanged) << "the other draws must make other lines";
+    ASSERT_NE(other.reportLines(), unchanged) << "the other draws must make other lines";
 
     int backtests = 0;
     c.runHost().processEvents = [&] {
@@ -686,27 +709,29 @@ TEST(BacktestRun, TheDrawFileIsReadOnceAsTheRunStarts) {
     };
     c.runBacktests();
     EXPECT_EQ(backtests, 3);
-    EXPECT_EQ(c.reportLines, unchanged);
-    EXPECT_FALSE(c.drawsHeld());
+    EXPECT_EQ(c.reportLines(), unchanged);
     c.runBacktests();
-    EXPECT_EQ(c.reportLines, other.reportLines);
+    EXPECT_EQ(c.reportLines(), unchanged);
+    ASSERT_TRUE(smart::HandInDrawFile(c, false));
+    c.runBacktests();
+    EXPECT_EQ(c.reportLines(), other.reportLines());
 }
 
 TEST(BacktestRun, EmptySchemeListMakesEmptySummary) {
     CalcEnv env(MixedHistory(30));
-    env.calc.summary.push_back({4, 1, 0});
+    env.calc.setSummary({smart::SummaryEntry{4, 1, 0}});
     env.calc.runBacktests();
-    EXPECT_TRUE(env.calc.summary.empty());
-    EXPECT_EQ(env.calc.lines.size(), 30);
+    EXPECT_TRUE(env.calc.summary().empty());
+    EXPECT_EQ(env.calc.lines().size(), 30);
 
     // A run whose draws cannot be loaded (more left out than there are) keeps no old summary.
-    env.calc.summary.push_back({7, 1, 0});  // "ZA7"
-    env.calc.reportLines << QStringLiteral("old line");
-    env.calc.range.newestLeftOut = 30;
+    env.calc.setSummary({smart::SummaryEntry{7, 1, 0}});  // "ZA7"
+    env.calc.setReportLines(env.calc.reportLines() + QStringList{QStringLiteral("old line")});
+    env.calc.settings().range.newestLeftOut = 30;
     env.calc.runBacktests();
-    EXPECT_TRUE(env.calc.summary.empty());
-    EXPECT_TRUE(env.calc.reportLines.isEmpty());
-    EXPECT_FALSE(env.calc.lastError.isEmpty());
+    EXPECT_TRUE(env.calc.summary().empty());
+    EXPECT_TRUE(env.calc.reportLines().isEmpty());
+    EXPECT_FALSE(env.calc.lastError().isEmpty());
 }
 
 TEST(BacktestRun, RunControlToggles) {
@@ -724,39 +749,38 @@ TEST(OmissionAnalyses, RollingWindowAndDigitRows) {
     const QStringList n = MixedHistory(100);
     CalcEnv env(n);
     SchemeCalculator& c = env.calc;
-    c.reloadWholeRange();
-    c.mode.name = smart::kModeHundreds;
-    c.cycle.length = 10;
+    c.settings().mode.name = smart::kModeHundreds;
+    c.settings().cycle.length = 10;
     ASSERT_TRUE(c.rollingWindow());
-    ASSERT_EQ(c.statRows.size(), 90u);
-    EXPECT_EQ(c.range.first, 89);
-    EXPECT_EQ(c.range.last, 98);
-    const QString last = c.lines[99];
-    EXPECT_EQ(c.statRows.back().label, last + QStringLiteral("百位 ") + last.right(3).left(1) + QStringLiteral(" 前10期遗漏分析"));
-    EXPECT_EQ(c.statRows.back().drawCount, 10);
+    ASSERT_EQ(c.statRows().size(), 90u);
+    EXPECT_EQ(c.settings().range.first, 89);
+    EXPECT_EQ(c.settings().range.last, 98);
+    const QString last = c.lines()[99];
+    EXPECT_EQ(c.statRows().back().label, last + QStringLiteral("百位 ") + last.right(3).left(1) + QStringLiteral(" 前10期遗漏分析"));
+    EXPECT_EQ(c.statRows().back().drawCount, 10);
 
     // A window as long as the range: nothing, selections unchanged.
     c.clearStatRows();
-    c.range.first = 0;
-    c.range.last = 9;
+    c.settings().range.first = 0;
+    c.settings().range.last = 9;
     c.rollingWindow();
-    EXPECT_TRUE(c.statRows.empty());
-    EXPECT_EQ(c.range.first, 0);
+    EXPECT_TRUE(c.statRows().empty());
+    EXPECT_EQ(c.settings().range.first, 0);
 
-    c.mode.name = smart::kModeAnywhere;
+    c.settings().mode.name = smart::kModeAnywhere;
     c.omissionAnalysis();
-    ASSERT_EQ(c.statRows.size(), 10u);
-    EXPECT_EQ(c.statRows[3].label, QStringLiteral("2020001—2020010胆码 3 分析"));
-    EXPECT_EQ(c.statRows[3].hitCount, CountWith(n, 3, 0, 9));
+    ASSERT_EQ(c.statRows().size(), 10u);
+    EXPECT_EQ(c.statRows()[3].label, QStringLiteral("2020001—2020010胆码 3 分析"));
+    EXPECT_EQ(c.statRows()[3].hitCount, CountWith(n, 3, 0, 9));
     c.nextDraw();
-    EXPECT_EQ(c.statRows.size(), 20u);
-    EXPECT_EQ(c.statRows[10].label, QStringLiteral("2020002—2020011胆码 0 分析"));
+    EXPECT_EQ(c.statRows().size(), 20u);
+    EXPECT_EQ(c.statRows()[10].label, QStringLiteral("2020002—2020011胆码 0 分析"));
     // NEXT at the end: the selections that cannot move stay.
-    c.range.first = 99;
-    c.range.last = 99;
+    c.settings().range.first = 99;
+    c.settings().range.last = 99;
     c.nextDraw();
-    EXPECT_EQ(c.range.first, 99);
-    EXPECT_EQ(c.statRows.back().drawCount, 1);
+    EXPECT_EQ(c.settings().range.first, 99);
+    EXPECT_EQ(c.statRows().back().drawCount, 1);
 }
 
 TEST(BatchVerification, FilesPerStepAndFinalSave) {
@@ -766,17 +790,17 @@ TEST(BatchVerification, FilesPerStepAndFinalSave) {
     c.runHost().message = [&](const QString& m) { messages << m; };
     bool asked = false;
     c.runHost().confirm = [&](const QString&) { return asked = true; };
-    c.verification.positionText = QStringLiteral("左0");
-    c.cycle.lengthsTried = 5;
-    c.verification.batch.lastCycleLength = 7;
-    c.verification.batch.cycleStep = 1;
-    c.verification.periods = 30;
-    c.verification.batch.lastVerifyPeriods = 40;
-    c.verification.batch.verifyStep = 10;
-    c.mode.conditionIndex = 59;  // 方案60
+    c.settings().verification.positionText = QStringLiteral("左0");
+    c.settings().cycle.lengthsTried = 5;
+    c.settings().verification.batch.lastCycleLength = 7;
+    c.settings().verification.batch.cycleStep = 1;
+    c.settings().verification.periods = 30;
+    c.settings().verification.batch.lastVerifyPeriods = 40;
+    c.settings().verification.batch.verifyStep = 10;
+    c.settings().mode.conditionIndex = 59;  // 方案60
     c.batchVerification();
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(c.lastError.isEmpty()) << c.lastError.toStdString();
+    EXPECT_TRUE(c.lastError().isEmpty()) << c.lastError().toStdString();
     const QStringList files = QDir(env.dir.path()).entryList({QStringLiteral("第*期，验证*.txt")}, QDir::Files);
     ASSERT_EQ(files.size(), 6);
     for (const QString& f : files) {
@@ -791,22 +815,26 @@ TEST(BatchVerification, FilesPerStepAndFinalSave) {
     ASSERT_EQ(saved.size(), 1);
     QString lines;
     ASSERT_TRUE(common::ReadAnsiFile(env.dir.file(saved[0]), &lines));
-    EXPECT_EQ(lines, c.reportLines.isEmpty() ? QString() : c.reportLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(lines, c.reportLines().isEmpty() ? QString() : c.reportLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("保存成功！")});
-    for (const QString& line : c.reportLines)
+    for (const QString& line : c.reportLines())
         EXPECT_TRUE(QFile::exists(SchemeCalculator::reportFileOfLine(line))) << line.toStdString();
+    // The steps' cycle counts, periods and conditions were the run's own: the settings stay.
+    EXPECT_EQ(c.settings().cycle.lengthsTried, 5);
+    EXPECT_EQ(c.settings().verification.periods, 30);
+    EXPECT_EQ(c.settings().mode.condition, smart::BuiltInConditions().first());
 }
 
 TEST(BatchVerification, RefusedWithoutSideAndRankOrOnNo) {
     CalcEnv env(MixedHistory(40));
     env.calc.runHost().confirm = [](const QString&) { return true; };
     env.calc.batchVerification();
-    EXPECT_FALSE(env.calc.lastError.isEmpty());
-    env.calc.verification.positionText = QStringLiteral("左0");
+    EXPECT_FALSE(env.calc.lastError().isEmpty());
+    env.calc.settings().verification.positionText = QStringLiteral("左0");
     env.calc.runHost().confirm = [](const QString&) { return false; };
-    env.calc.reportLines << QStringLiteral("kept");
+    env.calc.setReportLines(env.calc.reportLines() + QStringList{QStringLiteral("kept")});
     env.calc.batchVerification();
-    EXPECT_EQ(env.calc.reportLines, QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(env.calc.reportLines(), QStringList{QStringLiteral("kept")});
 }
 
 TEST(ReportFiles, SaveAndImports) {
@@ -814,9 +842,9 @@ TEST(ReportFiles, SaveAndImports) {
     SchemeCalculator& c = env.calc;
     const QString cond = smart::BuiltInConditions()[6];
     const QString a = Record(cond, QStringLiteral("左0"), 5, 10, QStringLiteral("03"), QLatin1Char('1'));
-    c.reportLines << a << a;
+    c.setReportLines(c.reportLines() + QStringList{a, a});
     ASSERT_TRUE(c.saveAndClearReportLines());
-    EXPECT_TRUE(c.reportLines.isEmpty());
+    EXPECT_TRUE(c.reportLines().isEmpty());
     const QStringList saved = QDir(env.dir.path()).entryList({QStringLiteral("第2020021期 *.txt")}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(env.dir.read(saved[0]), common::EncodeAnsi(a + "\r\n" + a + "\r\n"));
@@ -830,7 +858,7 @@ TEST(ReportFiles, SaveAndImports) {
                   common::EncodeAnsi("  " + a + "  \r\n\r\n" + sameCounts + "\r\n" + sameErrors + "\r\nnot a record\r\n" +
                                      other + "\r\n" + other + "\r\nX.TXT\r\n"));
     EXPECT_EQ(c.importSchemes(env.dir.file("in.txt")), 2);
-    EXPECT_EQ(c.schemes, (QStringList{a, other}));
+    EXPECT_EQ(c.schemes(), (QStringList{a, other}));
     EXPECT_EQ(c.importReportLines(env.dir.file("in.txt")), 5);  // repeats kept, non-records skipped
     EXPECT_EQ(c.importSchemes(env.dir.file("missing.txt")), -1);
 
@@ -843,16 +871,16 @@ TEST(RealHistory, RunKeepsItsInvariants) {
     testsupport::ProgramDir dir;
     ASSERT_TRUE(dir.copyShared(QStringLiteral("data/HAO.TXT")));
     SchemeCalculator c;
-    c.range.newestLeftOut = 7;
+    c.settings().range.newestLeftOut = 7;
+    ASSERT_TRUE(smart::HandInDrawFile(c, false));
     const QStringList& items = smart::BuiltInConditions();
-    c.schemes << Record(items[0], QStringLiteral("右9"), 15, 8) << Record(items[12], QStringLiteral("左0"), 20, 8)
-              << Record(items[50], QStringLiteral("右8"), 25, 6) << Record(items[30], QStringLiteral("左2"), 10, 10);
+    c.setSchemes(c.schemes() + QStringList{Record(items[0], QStringLiteral("右9"), 15, 8), Record(items[12], QStringLiteral("左0"), 20, 8), Record(items[50], QStringLiteral("右8"), 25, 6), Record(items[30], QStringLiteral("左2"), 10, 10)});
     c.runBacktests();
-    EXPECT_TRUE(c.lastError.isEmpty()) << c.lastError.toStdString();
-    ASSERT_FALSE(c.lines.isEmpty());
+    EXPECT_TRUE(c.lastError().isEmpty()) << c.lastError().toStdString();
+    ASSERT_FALSE(c.lines().isEmpty());
     const int total = int(QFileInfo(dir.file("HAO.TXT")).size() / 12);
-    EXPECT_EQ(c.lines.size(), total - 7);
-    EXPECT_EQ(c.nextIssue, QString::number(c.lines.last().left(7).toLongLong() + 1));
+    EXPECT_EQ(c.lines().size(), total - 7);
+    EXPECT_EQ(c.nextIssue(), QString::number(c.lines().last().left(7).toLongLong() + 1));
     QSet<QChar> listed;
     const QStringList summaryLines = c.summaryLines();
     for (const QString& s : summaryLines) {
@@ -861,14 +889,14 @@ TEST(RealHistory, RunKeepsItsInvariants) {
         listed << s.at(2);
     }
     EXPECT_TRUE(std::is_sorted(summaryLines.begin(), summaryLines.end()));
-    for (const QString& line : c.reportLines) {
+    for (const QString& line : c.reportLines()) {
         smart::SchemeRecord r;
         ASSERT_TRUE(smart::ParseSchemeRecord(line, &r));
-        EXPECT_TRUE(line.contains(QStringLiteral("|第") + c.nextIssue + QStringLiteral("期")));
+        EXPECT_TRUE(line.contains(QStringLiteral("|第") + c.nextIssue() + QStringLiteral("期")));
         EXPECT_TRUE(listed.contains(r.digit));
     }
     // The last backtest's row 0: each digit at most once per side.
-    for (const smart::RankTable* t : {&c.leftRanks, &c.rightRanks}) {
+    for (const smart::RankTable* t : {&c.run().leftRanks, &c.run().rightRanks}) {
         QSet<QString> seen;
         for (int j = 0; j < 10; ++j) {
             const QString& cell = (*t)[0][j];
@@ -884,10 +912,10 @@ TEST(BatchVerification, StopLeavesTheReportFileUpToTheStoppedScheme) {
     // including that one (its backtest cut short), and nothing of the ones after it.
     CalcEnv env(MixedHistory(60));
     SchemeCalculator& c = env.calc;
-    c.verification.positionText = QStringLiteral("左0");
-    c.cycle.lengthsTried = c.verification.batch.lastCycleLength = 5;
-    c.verification.periods = c.verification.batch.lastVerifyPeriods = 10;
-    c.mode.conditionIndex = 59;
+    c.settings().verification.positionText = QStringLiteral("左0");
+    c.settings().cycle.lengthsTried = c.settings().verification.batch.lastCycleLength = 5;
+    c.settings().verification.periods = c.settings().verification.batch.lastVerifyPeriods = 10;
+    c.settings().mode.conditionIndex = 59;
     int pumps = 0;
     c.runHost().processEvents = [&] {
         if (++pumps == 4) c.stop();  // one pump per step, then one per backtest
