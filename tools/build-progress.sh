@@ -10,8 +10,12 @@ targets=()
 cmake --build build -j"$(nproc)" "${targets[@]}" >"$log" 2>&1 &
 pid=$!
 shown=""
+looks=0
 while kill -0 "$pid" 2>/dev/null; do
-  sleep 1
+  # A build with nothing to do ends within a fraction of a second: look often during the first
+  # second, then once a second.
+  if [ $looks -lt 10 ]; then sleep 0.1; else sleep 1; fi
+  looks=$((looks + 1))
   step=$(grep -oE '^\[[0-9]+/[0-9]+\]' "$log" | tail -n 1 | tr -d '[]')
   [ -n "$step" ] || continue
   done_=${step%/*} total=${step#*/}
