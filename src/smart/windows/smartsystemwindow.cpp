@@ -415,7 +415,7 @@ bool SmartSystemWindow::backtestSchemes(const smart::DrawSnapshot& draws, int ba
     model_.summaryValid = false;
     setRunning(true);
     calc.clearError();
-    calc.settings().range.newestLeftOut = draws.history().count() - base;
+    calc.setNewestLeftOut(draws.history().count() - base);
     // The calculator works on the run's draws, never on the draw file: its newest line is the
     // base draw shown.
     const bool loaded = calc.setDraws({draws.lotteryIsP3(), draws.history().draws()});
