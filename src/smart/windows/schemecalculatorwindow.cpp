@@ -339,13 +339,36 @@ void SchemeCalculatorWindow::backtestCondition() { runWithRunControls([&] { calc
 // cannot be read runs nothing, and says why.
 void SchemeCalculatorWindow::batchVerification() {
     runWithRunControls([&] {
-        if (HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) calc_.batchVerification();
+        if (!HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) return;
+        calc_.batchVerification();
+        keepLastScheme();
     });
 }
 void SchemeCalculatorWindow::runBacktests() {
     runWithRunControls([&] {
-        if (HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) calc_.runBacktests();
+        if (!HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) return;
+        calc_.runBacktests();
+        keepLastRecord();
     });
+}
+
+void SchemeCalculatorWindow::keepLastRecord() {
+    CalculatorSettings s = calc_.settings();
+    const CalculatorRun& run = calc_.run();
+    s.cycle.lengthsTried = run.cycle.lengthsTried;
+    s.verification.periods = run.verification.periods;
+    s.mode.condition = run.mode.condition;
+    s.verification.positionText = run.verification.positionText;
+    calc_.setSettings(s);
+}
+
+void SchemeCalculatorWindow::keepLastScheme() {
+    CalculatorSettings s = calc_.settings();
+    s.mode.condition = calc_.run().mode.condition;
+    s.mode.conditionIndex = calc_.run().mode.conditionIndex;
+    calc_.setSettings(s);
+    if (s.mode.conditionIndex < condition_->count() && condition_->itemText(s.mode.conditionIndex) == s.mode.condition)
+        condition_->setCurrentIndex(s.mode.conditionIndex);
 }
 
 void SchemeCalculatorWindow::pauseOrResume() {
