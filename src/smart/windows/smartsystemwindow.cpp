@@ -327,7 +327,7 @@ void SmartSystemWindow::openOlderSelection() {
         return;
     }
     cancelAndHide();
-    OlderSmartSelection window(context_);
+    OlderSelectionWindow window(context_);
     ui::ShowModal(&window);
 }
 

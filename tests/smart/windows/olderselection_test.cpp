@@ -105,7 +105,7 @@ TEST(SmartOldSelectionWindow, ConfirmCommitsTheSetWithOneLogLine) {
     FakeWorkbench bench{app};
     bench.model().straightMode = true;  // a straight 近期过滤 ran before
     bench.commit({QStringLiteral("123")}, QStringLiteral("\n大底共1注\n"));
-    OlderSmartSelection w(testsupport::ProgramSmartContext(app, &bench));
+    OlderSelectionWindow w(testsupport::ProgramSmartContext(app, &bench));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("智能选号V1.8"));
     EXPECT_EQ(w.findChild<QSlider*>(QStringLiteral("Slider1"))->value(), 2);
     EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked());
@@ -148,7 +148,7 @@ TEST(SmartOldSelectionWindow, TickGuideAndCancel) {
     smartwin::UseHistory(app, calcfixture::MixedHistory(600));
     FakeWorkbench bench{app};
     bench.commit({QStringLiteral("123")}, QStringLiteral("\n大底共1注\n"));
-    OlderSmartSelection w(testsupport::ProgramSmartContext(app, &bench));
+    OlderSelectionWindow w(testsupport::ProgramSmartContext(app, &bench));
     w.show();
     testsupport::Press(&w, QStringLiteral("Check1"));
     EXPECT_FALSE(common::SettingSmartPick());
@@ -173,7 +173,7 @@ TEST(SmartOldSelectionWindow, VerificationReplaysTheLatestHundredDraws) {
     FakeWorkbench bench{app};
     bench.commit({QStringLiteral("123"), QStringLiteral("456")}, QStringLiteral("\n大底共2注\n"));
     const QString logBefore = bench.session().log.text();
-    OlderSmartSelection selection(testsupport::ProgramSmartContext(app, &bench));
+    OlderSelectionWindow selection(testsupport::ProgramSmartContext(app, &bench));
     selection.findChild<QSlider*>(QStringLiteral("Slider1"))->setValue(2);
 
     OlderSelectionVerification w(&selection);

@@ -435,7 +435,7 @@ TEST(SmartSystemWindowTest, HostileSchemesCancelFromTheProgressBox) {
 TEST(SmartSystemWindowTest, HelpMarksArePictures) {
     SmartSystemFixture f;
     SmartSystemWindow w(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
-    OlderSmartSelection old(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
+    OlderSelectionWindow old(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
     for (QLabel* mark : {w.findChild<QLabel*>(QStringLiteral("Image1")), old.findChild<QLabel*>(QStringLiteral("Image1"))}) {
         SCOPED_TRACE(mark->window()->objectName().toStdString());
         EXPECT_TRUE(mark->text().isEmpty());
