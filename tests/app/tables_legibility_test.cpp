@@ -103,7 +103,7 @@ TEST(TablesInSight, EveryTableOfEveryWindowInEachFont) {
             EXPECT_EQ(testsupport::LegibilityProblems(window.get()), QStringList());
             if (auto* selection = qobject_cast<OlderSelectionWindow*>(window.get())) {
                 SCOPED_TRACE("F18old");
-                OlderSelectionVerification verification(selection);
+                OlderSelectionVerificationWindow verification(selection);
                 EXPECT_EQ(testsupport::LegibilityProblems(&verification), QStringList());
             }
         }

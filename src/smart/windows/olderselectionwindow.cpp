@@ -148,7 +148,7 @@ void OlderSelectionWindow::closeWindow() { close(); }
 
 void OlderSelectionWindow::openVerification() {
     smart::ShowWorkbenchLog(context_.bench(), false);
-    OlderSelectionVerification window(this);
+    OlderSelectionVerificationWindow window(this);
     ui::ShowModal(&window);
 }
 

@@ -40,7 +40,7 @@ TEST(SmartWindowButtons, EveryButtonReachesAHandler) {
         {"SchemeCalculatorWindow", [] { return std::make_unique<smart::SchemeCalculatorWindow>(); }, {{}, {"Command8"}}},
         {"HistoryVerificationWindow", [&] { return std::make_unique<HistoryVerificationWindow>(&smartWindow); }, {}},
         {"OlderSelectionWindow", [&] { return std::make_unique<OlderSelectionWindow>(testsupport::ProgramSmartContext(app, &bench)); }, {}},
-        {"OlderSelectionVerification", [&] { return std::make_unique<OlderSelectionVerification>(&olderSelection); }, {}},
+        {"OlderSelectionVerificationWindow", [&] { return std::make_unique<OlderSelectionVerificationWindow>(&olderSelection); }, {}},
     });
     // The do-nothing button is the only one the calculator leaves out.
     smart::SchemeCalculatorWindow calculator;

@@ -110,7 +110,7 @@ TEST(SmartWindowsGolden, OlderSelectionVerificationOnTheRealHistory) {
         selection.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(c.baseType);
         selection.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(c.sumCount);
         selection.findChild<QSlider*>(QStringLiteral("Slider1"))->setValue(c.scheme);
-        OlderSelectionVerification w(&selection);
+        OlderSelectionVerificationWindow w(&selection);
         const QTreeWidget* list = w.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
         QString rows;
         for (int r = 0; r < list->topLevelItemCount(); ++r)

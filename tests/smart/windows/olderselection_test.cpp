@@ -176,7 +176,7 @@ TEST(SmartOldSelectionWindow, VerificationReplaysTheLatestHundredDraws) {
     OlderSelectionWindow selection(testsupport::ProgramSmartContext(app, &bench));
     selection.findChild<QSlider*>(QStringLiteral("Slider1"))->setValue(2);
 
-    OlderSelectionVerification w(&selection);
+    OlderSelectionVerificationWindow w(&selection);
     const QTreeWidget* list = w.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
     ASSERT_EQ(list->topLevelItemCount(), 100);
     int groupThree = 0, hits = 0;
@@ -206,7 +206,7 @@ TEST(SmartOldSelectionWindow, VerificationReplaysTheLatestHundredDraws) {
     EXPECT_EQ(bench.session().pool, (QStringList{QStringLiteral("123"), QStringLiteral("456")}));
     EXPECT_EQ(bench.session().log.text(), logBefore);
     // A second verification gives the same table.
-    OlderSelectionVerification again(&selection);
+    OlderSelectionVerificationWindow again(&selection);
     for (int r = 0; r < 100; ++r)
         EXPECT_EQ(again.findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItem(r)->text(2), list->topLevelItem(r)->text(2));
     again.close();  // the close box restores too
