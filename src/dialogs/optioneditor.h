@@ -29,7 +29,6 @@ public:
     // Check arrays by tab: Check1 (shapes), Check2 (means), Check62 (AC 1..3), Check70
     // (直落号 0..3), Check63 (斜连值 0..5).
     const QList<QCheckBox*>& array(int tab) const { return arrays_[tab]; }
-    QTabWidget* tabs() const { return tab_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -27,7 +27,6 @@ public:
 
     // The check array of a tab (Check1, Check2, Check3, Check5, Check4, Check6, Check7, Check8).
     const QList<QCheckBox*>& array(int tab) const { return arrays_[tab]; }
-    QTabWidget* tabs() const { return tab_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -265,8 +265,6 @@ QStringList SetOperationsWindow::resultCounts() const {
     return counts;
 }
 
-QTreeWidget* SetOperationsWindow::fileList() const { return fileList_; }
-
 void SetOperationsWindow::arrange() {
     setWindowIcon(QApplication::windowIcon());
     move(0, 0);

@@ -45,8 +45,6 @@ public:
     // The result list in its current order: numbers and their counts ("00").
     QStringList resultNumbers() const;
     QStringList resultCounts() const;
-    // ListView1: column 0 label with the tick, 1 distinct count, 2 path.
-    QTreeWidget* fileList() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

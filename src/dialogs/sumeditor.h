@@ -22,9 +22,6 @@ public:
     // Selects its tab and shows it modal (the workbench's "过滤" of 和值过滤).
     static int Open(dialogs::WorkbenchApi& bench);
 
-    // Check1(0..27): box k stands for the sum k.
-    const QList<QCheckBox*>& sums() const { return boxes_; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
