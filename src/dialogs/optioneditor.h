@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class OptionEditor : public QDialog, public dialogs::LastingWindow<OptionEditor>, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     QList<QCheckBox*> arrays_[kTabs];
     QComboBox* shapePreset_ = nullptr;  // Combo1
 };
+
+}  // namespace dialogs

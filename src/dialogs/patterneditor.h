@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class PatternEditor : public QDialog, public dialogs::LastingWindow<PatternEditor>, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ private:
     QComboBox* bigSmallPreset_ = nullptr;  // Combo2
     QComboBox* primePreset_ = nullptr;     // Combo3
 };
+
+}  // namespace dialogs

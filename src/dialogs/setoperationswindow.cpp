@@ -51,6 +51,8 @@ void ShowReadError(const QString& error, QWidget* parent) {
 
 }  // namespace
 
+namespace dialogs {
+
 // The result list: number and occurrence count per row, filled and cut in whole blocks.
 class ResultModel : public QAbstractTableModel {
 public:
@@ -419,3 +421,5 @@ void SetOperationsWindow::showCounts() {
     const QString caption = QStringLiteral("列表管理(%1)").arg(fileList_->topLevelItemCount());
     if (fileFrame_->title() != caption) fileFrame_->setTitle(caption);
 }
+
+}  // namespace dialogs

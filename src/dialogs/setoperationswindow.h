@@ -19,6 +19,8 @@ class QTimer;
 class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
+namespace dialogs {
+
 class ResultModel;
 
 class SetOperationsWindow : public QWidget, public dialogs::LastingWindow<SetOperationsWindow> {
@@ -86,3 +88,5 @@ private:
     QTimer* captionTimer_ = nullptr;        // Timer1
     QPlainTextEdit* helpText_ = nullptr;    // Text1, never shown
 };
+
+}  // namespace dialogs

@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class SumEditor : public QDialog, public dialogs::LastingWindow<SumEditor>, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
     QList<QCheckBox*> boxes_;
     QComboBox* routePreset_ = nullptr;  // Combo1
 };
+
+}  // namespace dialogs

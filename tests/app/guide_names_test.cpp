@@ -38,6 +38,13 @@
 #include <memory>
 #include <vector>
 
+using dialogs::FormulaEditor;
+using dialogs::SetOperationsWindow;
+using history::DrawEntryWindow;
+using mainwindow::MainWindow;
+using smart::SmartSystemWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 QString Caption(QString text) {

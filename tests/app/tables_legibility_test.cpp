@@ -27,6 +27,12 @@
 #include <functional>
 #include <memory>
 
+using dialogs::PrizeCheckWindow;
+using dialogs::SetOperationsWindow;
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+using statistics::StatisticsWindow;
+
 namespace {
 
 struct FontSet {

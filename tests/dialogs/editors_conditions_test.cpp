@@ -31,6 +31,11 @@
 
 #include <memory>
 
+using dialogs::OneDigitEditor;
+using dialogs::OptionEditor;
+using dialogs::PatternEditor;
+using dialogs::PositionExclusionEditor;
+
 namespace {
 
 // The workbench's model with its two groups of families, and its batch runs, counted, over the

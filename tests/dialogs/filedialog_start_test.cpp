@@ -21,6 +21,10 @@
 
 #include <functional>
 
+using dialogs::PositionExclusionEditor;
+using dialogs::SetOperationsWindow;
+using dialogs::TextCollectionWindow;
+
 namespace {
 
 class FileDialogStart : public ::testing::Test {

@@ -26,6 +26,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using dialogs::SetOperationsWindow;
+using dialogs::TextCollectionWindow;
+
 namespace {
 
 class SetToolsTest : public ::testing::Test {

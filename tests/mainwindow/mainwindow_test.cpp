@@ -45,6 +45,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+using mainwindow::MainWindow;
+
 namespace {
 
 using mainwindow::Command;

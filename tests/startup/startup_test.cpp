@@ -27,6 +27,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using startup::StartupWindow;
+
 using namespace startup;
 
 namespace {

@@ -37,6 +37,13 @@
 #include <memory>
 #include <ostream>
 
+using dialogs::OneDigitEditor;
+using dialogs::OptionEditor;
+using dialogs::PatternEditor;
+using dialogs::PositionExclusionEditor;
+using dialogs::SumEditor;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 using dialogs::ArrayName;

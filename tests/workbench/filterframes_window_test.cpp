@@ -26,6 +26,10 @@
 
 #include <memory>
 
+using dialogs::OmissionPicker;
+using dialogs::SetOperationsWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 // 40 draws: 000 up to the last three, then 123, 345, 567 (the newest, issue 2024040).

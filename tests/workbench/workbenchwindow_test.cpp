@@ -40,6 +40,9 @@
 
 #include <memory>
 
+using dialogs::SetOperationsWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 const QString kInitialLog = QStringLiteral("准备就绪,请选择数据...\n");

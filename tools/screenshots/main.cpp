@@ -37,6 +37,10 @@
 #include <functional>
 #include <map>
 
+using mainwindow::MainWindow;
+using startup::StartupWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 QString g_out;

@@ -16,6 +16,8 @@ namespace {
 constexpr int kOlderSelectionVerificationDraws = 100;
 }
 
+namespace smart {
+
 OlderSelectionVerificationWindow::OlderSelectionVerificationWindow(smart::SelectionReplayHost* selection, QWidget* parent)
     : QDialog(parent),
       selection_(selection),
@@ -94,3 +96,5 @@ void OlderSelectionVerificationWindow::closeEvent(QCloseEvent* event) {
     restoreWorkbench();
     QDialog::closeEvent(event);
 }
+
+}  // namespace smart

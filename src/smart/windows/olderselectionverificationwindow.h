@@ -10,6 +10,8 @@
 class QLabel;
 class QTreeWidget;
 
+namespace smart {
+
 class OlderSelectionVerificationWindow : public QDialog {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     QTreeWidget* table_ = nullptr;  // ListView1
     QLabel* summary_ = nullptr;     // Label1
 };
+
+}  // namespace smart

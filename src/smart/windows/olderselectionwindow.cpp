@@ -22,6 +22,8 @@
 
 using dialogs::MakeButton;
 
+namespace smart {
+
 OlderSelectionWindow::OlderSelectionWindow(smart::SmartContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
     setObjectName(QStringLiteral("F15old"));
@@ -156,3 +158,5 @@ void OlderSelectionWindow::showGuide() {
     ui::MsgBox(guide_->toPlainText(), ui::Icon::None, ui::Buttons::Ok,
                ui::kAppTitle, this);
 }
+
+}  // namespace smart

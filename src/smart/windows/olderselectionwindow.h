@@ -12,6 +12,8 @@ class QComboBox;
 class QPlainTextEdit;
 class QSlider;
 
+namespace smart {
+
 class OlderSelectionWindow : public QDialog, public smart::SelectionReplayHost {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     QComboBox* sumCount_ = nullptr;         // Combo1 过滤和值个数
     QSlider* scheme_ = nullptr;             // Slider1 杀码方案
 };
+
+}  // namespace smart

@@ -49,6 +49,8 @@ const char* const kSchemeKillCaptions[4] = {" 方案一杀码", " 方案二杀�
 
 }  // namespace
 
+namespace smart {
+
 SmartSystemWindow::SmartSystemWindow(smart::SmartContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)), model_(common::SettingSmartScheme()) {
     setObjectName(QStringLiteral("Form15"));
@@ -450,3 +452,5 @@ QString SmartSystemWindow::computeScheme(const common::DrawHistory& history, int
     if (dialogs::WorkbenchApi* wb = context_.bench(); wb && !log.isEmpty()) wb->session().log.append(log);
     return digits;
 }
+
+}  // namespace smart

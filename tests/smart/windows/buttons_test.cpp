@@ -20,6 +20,11 @@
 #include <functional>
 #include <memory>
 
+using smart::HistoryVerificationWindow;
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 TEST(SmartWindowButtons, EveryButtonReachesAHandler) {

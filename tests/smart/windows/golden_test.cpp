@@ -24,6 +24,11 @@
 
 #include <gtest/gtest.h>
 
+using smart::HistoryVerificationWindow;
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 QString TextSha1(const QString& text) {

@@ -27,6 +27,9 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+
 namespace {
 
 // What the selection must leave, rebuilt from what it says it picked.

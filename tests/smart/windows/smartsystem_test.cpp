@@ -34,6 +34,10 @@
 #include <QTimer>
 #include <QSlider>
 
+using smart::OlderSelectionWindow;
+using smart::SmartSystemOpener;
+using smart::SmartSystemWindow;
+
 namespace {
 
 // A scheme list document with the records as the server writes them ("<" as "[").
