@@ -364,8 +364,11 @@ void SchemeCalculatorWindow::keepLastRecord() {
 
 void SchemeCalculatorWindow::keepLastScheme() {
     CalculatorSettings s = calc_.settings();
-    s.mode.condition = calc_.run().mode.condition;
-    s.mode.conditionIndex = calc_.run().mode.conditionIndex;
+    const CalculatorRun& run = calc_.run();
+    s.cycle.lengthsTried = run.cycle.lengthsTried;
+    s.verification.periods = run.verification.periods;
+    s.mode.condition = run.mode.condition;
+    s.mode.conditionIndex = run.mode.conditionIndex;
     calc_.setSettings(s);
     if (s.mode.conditionIndex < condition_->count() && condition_->itemText(s.mode.conditionIndex) == s.mode.condition)
         condition_->setCurrentIndex(s.mode.conditionIndex);

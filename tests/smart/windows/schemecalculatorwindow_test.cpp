@@ -155,15 +155,18 @@ TEST(CalculatorWindow, BatchLeavesItsLastSchemeSelected) {
     smart::SchemeCalculatorWindow w;
     auto setText = [&](const char* name, const QString& text) { w.findChild<QLineEdit*>(name)->setText(text); };
     setText("Text10", QStringLiteral("左0"));
-    for (const char* name : {"Text5", "Text9", "Text8", "Text7"}) setText(name, QStringLiteral("1"));
+    // Cycles 1 and 2, periods 0 and 1: the batch's last step is cycle 2 over 1 period.
+    for (const char* name : {"Text5", "Text8", "Text7", "Text6"}) setText(name, QStringLiteral("1"));
+    setText("Text9", QStringLiteral("2"));
     setText("Text2", QStringLiteral("0"));
-    setText("Text6", QStringLiteral("0"));
     auto* schemes = w.findChild<QComboBox*>("Combo5");
     schemes->setCurrentIndex(schemes->count() - 2);
     testsupport::Press(&w, QStringLiteral("Command13"));
     EXPECT_TRUE(w.calculator().lastError().isEmpty()) << w.calculator().lastError().toStdString();
     EXPECT_EQ(schemes->currentIndex(), schemes->count() - 1);
     EXPECT_EQ(schemes->currentText(), smart::BuiltInConditions().last());
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text5")->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text2")->text(), QStringLiteral("1"));
     EXPECT_EQ(w.findChild<QLineEdit*>("Text10")->text(), QStringLiteral("左0"));  // the batch keeps the place
 }
 
