@@ -37,8 +37,11 @@ constexpr char kRefused[] = "0\n";
 constexpr char kShown[] = "1\n";
 // How often the holder looks at its endpoint and the file naming it when nothing told it of a change.
 constexpr int kKeeperPollMs = 500;
-// A client that connected sends its line at once; one that does not is dropped after this.
-constexpr int kClientLineMs = 5000;
+// A client that connected sends its line at once; one that does not is dropped after this, and
+// sooner when the room for clients is needed.
+constexpr int kClientLineMs = 500;
+// Clients served at once; past it the one waiting longest for its line makes room.
+constexpr size_t kMaxClients = 32;
 // How long a start waits for one look's answer (the holder answers from a thread of its own).
 constexpr int kShowAnswerMs = 1000;
 
@@ -294,7 +297,7 @@ int Listen(const QString& endpoint, int* error) {
     }
     ::unlink(address.sun_path);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(address.sun_path, 0600) != 0 ||
-        ::listen(fd, 16) != 0) {
+        ::listen(fd, 64) != 0) {
         *error = errno;
         ::close(fd);
         return -1;
@@ -435,12 +438,23 @@ struct SingleInstance::Keeper {
             const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) return;
             // Only the user's own processes are served; a stranger's request is not read.
-            if (!PeerIsOwnUser(fd) || clients_.size() >= 32) {
+            if (!PeerIsOwnUser(fd) || !makeRoom()) {
                 ::close(fd);
                 continue;
             }
             clients_.push_back({fd, {}, QDeadlineTimer(kClientLineMs)});
+            read(fd);  // its line is usually there already
         }
+    }
+
+    // Idle clients cannot shut a request out: when all places are taken, the oldest client that
+    // has not sent its line goes. False when every place holds a request waiting for its answer.
+    bool makeRoom() {
+        if (clients_.size() < kMaxClients) return true;
+        const auto idle = std::find_if(clients_.begin(), clients_.end(), [](const Client& c) { return c.request == 0; });
+        if (idle == clients_.end()) return false;
+        drop(idle);
+        return true;
     }
 
     void read(int fd) {
