@@ -159,10 +159,6 @@ DownloadResult ReadLocal(const QString& path, int timeoutMs, const ProgressFn& p
     return result;
 }
 
-}  // namespace
-
-namespace {
-
 // The body of a reply under LimitReply, taken as it comes: Qt's network thread reads from the
 // socket only while the reply's own buffer has room, so taking the bytes here is what lets it
 // go on, and a body past the limit is never read whole.
