@@ -27,6 +27,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace startup;
 
 namespace {
@@ -465,6 +468,43 @@ TEST(Program, StartsThroughToMainWindowAndEndsOnCloseRequest) {
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+// Under a file-size limit below the start's page Web.htm (`prlimit --fsize`), the program's own
+// writes past it fail instead of the kernel ending the program: the start reaches its main window
+// and ends cleanly, leaving no temporary behind. The child starts with the kernel's default for
+// SIGXFSZ, whatever this test process does with it.
+TEST(Program, FileSizeLimitEndsNoWriteOfTheStartAndLeavesNothing) {
+    const QString bin = ProgramPath();
+    if (bin.isEmpty() || !QFile::exists(bin)) GTEST_SKIP() << "Sifmora not built";
+    testsupport::ProgramDir dir;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SIFMORA_INSTANCE_NAME"), UniqueName());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("SIFMORA_HOME_URL"), QString());
+    env.insert(QStringLiteral("SIFMORA_RESULTS_URL"), kUnreachable);
+    env.insert(QStringLiteral("SIFMORA_START_PROBE"), QStringLiteral("1"));  // ends once the main window stands
+    p.setProcessEnvironment(env);
+    ASSERT_GT(WebPageText().toUtf8().size(), 200);
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{200, 200};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(bin, {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("main window shown")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("Web.htm")));
+    for (const QString& f : testsupport::FilesIn(dir.path()))
+        EXPECT_FALSE(f.contains(QStringLiteral(".tmp"))) << f.toStdString();
 }
 
 // The updater's close request may come at any moment of a start, whatever message is up (here:
