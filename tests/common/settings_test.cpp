@@ -434,3 +434,30 @@ TEST(SettingsSave, KilledSaveLeavesACopyTheStartRemoves) {
     EXPECT_TRUE(StoredText().contains("zl=9"));
     EXPECT_EQ(TemporariesIn(folder), QStringList());
 }
+
+// A file-size limit below the settings file's size: the save says the disk is full (not an
+// unknown failure), keeps its value in the run, leaves no copy behind, and the value reaches the
+// file with the first save after the limit is gone.
+TEST(SettingsSave, FileSizeLimitIsSaidAsAFullDisk) {
+    const KeptSettingsFile kept;
+    const QString ini = SettingsFilePath();
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        for (int i = 0; i < 40; ++i) f.write("k" + QByteArray::number(i) + "=a value the copy must hold\n");
+    }
+    QStringList said;
+    SetSettingsSaveNotice([&](const QString& message) { said << message; });
+    {
+        testsupport::FileSizeLimit limit(500);
+        SaveSmartScheme(8);
+    }
+    EXPECT_EQ(SettingSmartScheme(), 8);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("设置无法保存："))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("磁盘空间不足"))) << said[0].toStdString();
+    EXPECT_EQ(TemporariesIn(QFileInfo(ini).absolutePath()), QStringList());
+    SaveToleranceRange(QStringLiteral("1"));
+    EXPECT_TRUE(StoredText().contains("zl=8"));
+    SetSettingsSaveNotice({});
+}
