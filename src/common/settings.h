@@ -11,7 +11,7 @@ namespace common {
 QString SettingsFilePath();
 // Empty when the settings file can be used; otherwise why not, in Chinese, for the start to
 // say once (no save says it again). Such a file is never opened: values read as missing, and a
-// value saved is kept in the run only.
+// value saved is kept in the run, written only once the file can be used again.
 QString SettingsProblem();
 
 // The raw store, by key. The program reads and writes through the typed pairs below; tests
