@@ -659,6 +659,25 @@ TEST_F(StartRoad, DrawFileThatIsAFifoEndsTheRoadWithAMessage) {
     EXPECT_FALSE(QFileInfo(dir.file("HAO.TXT")).isFile());  // nothing was written in its place
 }
 
+// The new draw cannot be written under a file-size limit below the draw file's new size: the
+// road says so as it says a full disk, the draw file keeps its bytes, nothing is left beside it,
+// and the main window opens.
+TEST_F(StartRoad, DrawWritePastAFileSizeLimitIsSaidAsAFullDisk) {
+    auto form = makeForm();
+    ui::MessageRecorder box(ui::Answer::Ok);
+    {
+        testsupport::FileSizeLimit limit(hao.size() + 6);
+        RunStartRoad(form.get());
+    }
+    ASSERT_EQ(box.messages.size(), 1);
+    EXPECT_TRUE(box.lastText().contains(QStringLiteral("磁盘空间不足"))) << box.lastText().toStdString();
+    EXPECT_TRUE(box.lastText().contains(QDir::toNativeSeparators(dir.file("HAO.TXT")))) << box.lastText().toStdString();
+    EXPECT_EQ(dir.read("HAO.TXT"), hao);
+    for (const QString& f : testsupport::FilesIn(dir.path()))
+        EXPECT_FALSE(f.contains(QStringLiteral(".tmp"))) << f.toStdString();
+    EXPECT_EQ(mainShown, 1);
+}
+
 TEST_F(StartRoad, StartRemovesOnlyStaleTemporariesOfKilledWrites) {
     // A write killed in another process long ago, in the program folder and in the formula folder.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("公式")));
