@@ -3,7 +3,6 @@
 #include "objects.h"
 #include "errortext.h"
 
-#include <pthread.h>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -17,16 +16,6 @@
 namespace script {
 
 namespace {
-
-// Stack kept free below the limit for the engine's own work between two checks (one level of
-// an expression, the compiler's, a release) and for raising the error. Calls, every level of
-// an expression that evaluates another below it, and the compiler check against the limit:
-// the tallest expression the compiler allows needs more than this reserve (a member chain over
-// 300 KB), so its height alone must never be what keeps it inside.
-constexpr size_t kStackReserve = 256 * 1024;
-// Stack a script may use when the thread's own cannot be found, or is unlimited.
-constexpr size_t kFallbackBudget = 1024 * 1024;
-constexpr size_t kMaxBudget = 256 * 1024 * 1024;
 
 int32_t indexValue(const Variant& v) {
     switch (v.type()) {
@@ -217,36 +206,6 @@ RuntimeError Interp::outOfMemory() {
 
 void Interp::stackOverflow() {
     Throw(28);
-}
-
-const char* StackLimitHere() {
-    // The thread's stack does not move: look it up once per thread.
-    thread_local const char* low = nullptr;
-    thread_local const char* high = nullptr;
-    thread_local bool known = false;
-    if (!known) {
-        known = true;
-        pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            void* addr = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr && size > 0) {
-                const size_t reserve = std::min(kStackReserve, size / 2);
-                low = static_cast<const char*>(addr) + reserve;
-                high = static_cast<const char*>(addr) + size;
-            }
-            pthread_attr_destroy(&attr);
-        }
-    }
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    const uintptr_t h = reinterpret_cast<uintptr_t>(here);
-    // Not on the thread's own stack (or it is unknown): a fixed budget from here.
-    if (!low || here <= low || here > high)
-        return here - std::min<uintptr_t>(kFallbackBudget, h);
-    // An unlimited stack still ends somewhere: past a generous budget the recursion is a fault.
-    if (size_t(here - low) > kMaxBudget)
-        return here - kMaxBudget;
-    return low;
 }
 
 void Interp::setErr(const RuntimeError& e) {

@@ -236,7 +236,8 @@ struct Interp {
 void KeepMemoryReserve();
 
 // The stack limit for script code started here on the calling thread: the thread's real stack
-// less a reserve for the engine's own work below the last check.
+// less a reserve for the engine's own work below the last check. What the limit counts on is
+// mapped before it is returned, or not counted (threadstack.cpp).
 const char* StackLimitHere();
 
 }  // namespace script

@@ -7,9 +7,12 @@
 #include "sanitized.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using script::ScriptEngine;
 using script::Variant;
@@ -144,8 +147,9 @@ TEST(ScriptMemory, RunningOutOfMemoryIsErrorSevenAndTheEngineGoesOn) {
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The engine's first call maps the rest of the thread's stack, 8 MB of each limit.
     for (const MemoryCase& c : kCases)
-        for (const size_t extraMiB : {48, 96, 160})
+        for (const size_t extraMiB : {56, 96, 160})
             EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "")
                 << c.name << " under " << extraMiB << " MiB more";
 }
@@ -165,4 +169,144 @@ TEST(ScriptMemory, ArrayGrowthPastTheLimitIsErrorSeven) {
                                    "ERR 7", kNextMain, "6"};
     EXPECT_EXIT(RunOutOfMemory(oneDimension, 24), testing::ExitedWithCode(0), "ERR 7, then 6");
     EXPECT_EXIT(RunOutOfMemory(twoDimensions, 24), testing::ExitedWithCode(0), "ERR 7, then 6");
+}
+
+namespace {
+
+// A recursion that allocates at every level and catches its errors: the memory runs out first,
+// and then a level's call finds no room (7) or the stack ends (28). Main says which it met: 1
+// for 7 alone, 3 for 28 too.
+const char* kRecursionAllocating = R"VB(
+Dim met
+Function F(n)
+  On Error Resume Next
+  Dim s
+  s = Space(100000)
+  If Err.Number <> 0 Then met = met Or 1 : Err.Clear
+  If n > 0 Then F = F(n - 1) + 1 Else F = 0
+  If Err.Number = 28 Then met = met Or 2
+End Function
+Function Main()
+  r = F(100000)
+  Main = met & " " & TypeName(r) & " " & (r < 100000)
+End Function
+)VB";
+
+// Fills the memory at module level and does not catch the error: the memory stays full.
+const char* kFillAtModuleLevel = R"VB(
+ReDim k(1000000)
+For i = 0 To 1000000
+  k(i) = Space(100) & i
+Next
+)VB";
+
+// A recursion that allocates nothing of its own, deeper than any stack.
+const char* kRecursionPlain = R"VB(
+Function G(n)
+  If n > 0 Then G = G(n - 1) + 1 Else G = 0
+End Function
+Function Main()
+  Main = G(100000)
+End Function
+)VB";
+
+const char* kFreeThenRecurse = "Erase k\nFunction Main()\n  Main = G(5000)\nEnd Function\n";
+
+struct TextStep {
+    const char* code;
+    std::vector<const char*> expected;  // any of these outcomes
+};
+
+// In a child: the texts one after another in one engine under an address space `extraMiB`
+// larger than now. The exit code says whether every outcome was one expected; stderr lists them.
+[[noreturn]] void RunTexts(const std::vector<TextStep>& steps, size_t extraMiB) {
+    if (!testsupport::LimitAddressSpace(extraMiB << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    bool ok = true;
+    for (const TextStep& step : steps) {
+        const QString outcome = Outcome(e, step.code);
+        std::fprintf(stderr, "%s; ", qPrintable(outcome));
+        ok = ok && std::any_of(step.expected.begin(), step.expected.end(),
+                               [&](const char* x) { return outcome == QString::fromUtf8(x); });
+    }
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// Recursion that meets a full address space: the window thread's stack grows as it is reached,
+// and with the memory gone it cannot, so the depth check must count only on stack that is there.
+// A recursion that allocates at each level meets error 7 (and perhaps 28), caught; one that
+// follows a text that filled the memory stops with 28 (or 7); either way the engine goes on.
+TEST(ScriptMemory, RecursionIntoAFullAddressSpaceIsErrorTwentyEight) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<TextStep> allocating{{kRecursionAllocating, {"1 Integer True", "3 Integer True"}}, {kNextMain, {"6"}}};
+    for (const size_t extraMiB : {96, 128, 256})
+        EXPECT_EXIT(RunTexts(allocating, extraMiB), testing::ExitedWithCode(0), "") << "allocating, " << extraMiB << " MiB";
+    const std::vector<TextStep> afterFilling{{kFillAtModuleLevel, {"ERR 7"}},
+                                             {kRecursionPlain, {"ERR 28", "ERR 7"}},
+                                             {kFreeThenRecurse, {"5000"}},
+                                             {kRecursionPlain, {"ERR 28"}}};
+    for (const size_t extraMiB : {128, 200, 256})
+        EXPECT_EXIT(RunTexts(afterFilling, extraMiB), testing::ExitedWithCode(0), "") << "after filling, " << extraMiB << " MiB";
+}
+
+namespace {
+
+// Takes all the address space left, in blocks of 1 MB, and gives `keepMiB` of them back.
+struct AddressSpaceFiller {
+    std::vector<void*> blocks;
+    void fill(size_t keepMiB) {
+        for (;;) {
+            void* p = mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                break;
+            blocks.push_back(p);
+        }
+        for (; keepMiB > 0 && !blocks.empty(); --keepMiB) {
+            munmap(blocks.back(), 1 << 20);
+            blocks.pop_back();
+        }
+    }
+    void release() {
+        for (void* p : blocks)
+            munmap(p, 1 << 20);
+        blocks.clear();
+    }
+};
+
+// In a child: the engine's first text runs when the memory is already gone but for a few MB, too
+// little for the stack still to be mapped; then the memory comes back.
+[[noreturn]] void RecurseFirstWhenTheMemoryIsGone() {
+    if (!testsupport::LimitAddressSpace(size_t(64) << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    AddressSpaceFiller filler;
+    filler.blocks.reserve(1024);
+    filler.fill(3);
+    const QString full = Outcome(e, kRecursionPlain);
+    filler.release();
+    const QString again = Outcome(e, kRecursionPlain);
+    const QString shallow = Outcome(e, "Function Main()\n  Main = G(5000)\nEnd Function\n");
+    std::fprintf(stderr, "%s, %s, %s\n", qPrintable(full), qPrintable(again), qPrintable(shallow));
+    const bool ok = (full == QStringLiteral("ERR 28") || full == QStringLiteral("ERR 7")) &&
+                    again == QStringLiteral("ERR 28") && shallow == QStringLiteral("5000");
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// When a thread's first script runs with the memory gone, the stack that could not be mapped is
+// not counted on: error 28 (or 7) rather than a fault. Once the memory is back the next text
+// maps it and recurses as deep as ever.
+TEST(ScriptMemory, AStackThatCannotBeMappedIsNotCountedOn) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RecurseFirstWhenTheMemoryIsGone(), testing::ExitedWithCode(0), "");
 }
