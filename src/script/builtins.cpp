@@ -77,10 +77,11 @@ const ArrayData& arrayArg(const Variant& v) {
     return *v.arrayData();
 }
 
-Variant splitText(const std::vector<Variant>& a) {
+Variant splitText(Interp& I, const std::vector<Variant>& a) {
     if (a[0].isNull())
         Throw(94);
     const QString s = text(a[0]);
+    I.tickText(s.size());
     const QString delim = a.size() > 1 ? text(a[1]) : QStringLiteral(" ");
     const int32_t count = a.size() > 2 ? IntArgument(a[2]) : -1;
     if (count < -1)
@@ -103,6 +104,7 @@ Variant splitText(const std::vector<Variant>& a) {
                     break;
                 }
                 parts.emplace_back(s.mid(pos, hit - pos));
+                I.tick();
                 pos = hit + delim.size();
                 if (int64_t(parts.size()) > kMaxArrayElements)
                     Throw(7);
@@ -151,7 +153,7 @@ int32_t localeId(const std::vector<Variant>& a) {
     Throw(447);
 }
 
-Variant replaceText(const std::vector<Variant>& a) {
+Variant replaceText(Interp& I, const std::vector<Variant>& a) {
     for (size_t i = 0; i < 3; ++i)
         if (a[i].isNull())
             Throw(94);
@@ -164,6 +166,7 @@ Variant replaceText(const std::vector<Variant>& a) {
     if (start > s.size())
         return Variant(QString());
     const QString rest = s.mid(start - 1);
+    I.tickText(rest.size());
     if (find.isEmpty() || count == 0)
         return Variant(rest);
     QString out;
@@ -175,6 +178,7 @@ Variant replaceText(const std::vector<Variant>& a) {
         out += QStringView(rest).mid(pos, hit - pos);
         out += with;
         Ops::checkLength(out.size());
+        I.tick();
         pos = hit + find.size();
         if (count > 0)
             --count;
@@ -279,7 +283,7 @@ Variant midOf(const Variant& text0, const Variant& from, const Variant* length) 
     return Variant(s.mid(start - 1, len));
 }
 
-Variant InStr(Interp&, BuiltinArgs& a) {
+Variant InStr(Interp& I, BuiltinArgs& a) {
     int32_t start = 1;
     size_t i = 0;
     if (a.size() >= 3) {
@@ -291,6 +295,7 @@ Variant InStr(Interp&, BuiltinArgs& a) {
     if (start < 1)
         Throw(5);
     const QString s = text(a[i]), f = text(a[i + 1]);
+    I.tickText(s.size());
     const Qt::CaseSensitivity cs = CompareMode(a, i + 2);
     if (start > s.size())
         return Variant::makeLong(0);
@@ -299,11 +304,12 @@ Variant InStr(Interp&, BuiltinArgs& a) {
     return Variant::makeLong(int32_t(s.indexOf(f, start - 1, cs) + 1));
 }
 
-Variant InStrRev(Interp&, BuiltinArgs& a) {
+Variant InStrRev(Interp& I, BuiltinArgs& a) {
     // Unlike InStr, a Null text is an error, not a Null result.
     if (a[0].isNull() || a[1].isNull())
         Throw(94);
     const QString s = text(a[0]), f = text(a[1]);
+    I.tickText(s.size());
     int32_t start = a.size() > 2 ? IntArgument(a[2]) : -1;
     const Qt::CaseSensitivity cs = CompareMode(a, 3);
     if (start == -1)
@@ -320,7 +326,7 @@ Variant InStrRev(Interp&, BuiltinArgs& a) {
     return Variant::makeLong(int32_t(s.lastIndexOf(f, from, cs) + 1));
 }
 
-Variant Join(Interp&, BuiltinArgs& a) {
+Variant Join(Interp& I, BuiltinArgs& a) {
     if (a[0].isNull())
         Throw(94);
     const Variant list = defaultOf(a[0]);
@@ -337,35 +343,43 @@ Variant Join(Interp&, BuiltinArgs& a) {
             Throw(13);
         out += text(arr.items[k]);
         Ops::checkLength(out.size());
+        I.tick();
     }
+    I.tickText(out.size());
     return Variant(out);
 }
 
-Variant trimmed(BuiltinArgs& a, bool left, bool right) {
+Variant trimmed(Interp& I, BuiltinArgs& a, bool left, bool right) {
     if (a[0].isNull())
         return a[0];
-    return Variant(trimSpaces(text(a[0]), left, right));
+    const QString s = text(a[0]);
+    I.tickText(s.size());
+    return Variant(trimSpaces(s, left, right));
 }
 
-Variant changeCase(BuiltinArgs& a, bool upper) {
+Variant changeCase(Interp& I, BuiltinArgs& a, bool upper) {
     if (a[0].isNull())
         return a[0];
-    return Variant(upper ? text(a[0]).toUpper() : text(a[0]).toLower());
+    const QString s = text(a[0]);
+    I.tickText(s.size());
+    return Variant(upper ? s.toUpper() : s.toLower());
 }
 
-Variant Space(Interp&, BuiltinArgs& a) {
+Variant Space(Interp& I, BuiltinArgs& a) {
     const int32_t n = IntArgument(a[0]);
     if (n < 0)
         Throw(5);
     Ops::checkLength(n);
+    I.tickText(n);
     return Variant(QString(n, u' '));
 }
 
-Variant String(Interp&, BuiltinArgs& a) {
+Variant String(Interp& I, BuiltinArgs& a) {
     const int32_t n = IntArgument(a[0]);
     if (n < 0)
         Throw(5);
     Ops::checkLength(n);
+    I.tickText(n);
     QChar c;
     if (a[1].isNull())
         Throw(94);
@@ -382,18 +396,21 @@ Variant String(Interp&, BuiltinArgs& a) {
     return Variant(QString(n, c));
 }
 
-Variant StrReverse(Interp&, BuiltinArgs& a) {
+Variant StrReverse(Interp& I, BuiltinArgs& a) {
     if (a[0].isNull())
         Throw(94);
     QString s = text(a[0]);
+    I.tickText(s.size());
     std::reverse(s.begin(), s.end());
     return Variant(s);
 }
 
-Variant StrComp(Interp&, BuiltinArgs& a) {
+Variant StrComp(Interp& I, BuiltinArgs& a) {
     if (a[0].isNull() || a[1].isNull())
         return Variant::makeNull();
-    const int c = text(a[0]).compare(text(a[1]), CompareMode(a, 2));
+    const QString s = text(a[0]);
+    I.tickText(s.size());
+    const int c = s.compare(text(a[1]), CompareMode(a, 2));
     return Variant::makeInteger(int16_t(c < 0 ? -1 : c > 0 ? 1 : 0));
 }
 
@@ -602,14 +619,14 @@ const Builtin kCore[] = {
     PureBuiltin(ReadingBuiltin<ReadMid, 2, 3>("mid")),
     PureBuiltin({"instr", 2, 4, InStr}),
     {"instrrev", 2, 4, InStrRev},
-    {"replace", 3, 6, [](Interp&, A& a) { return replaceText(a); }},
-    {"split", 1, 4, [](Interp&, A& a) { return splitText(a); }},
+    {"replace", 3, 6, [](Interp& I, A& a) { return replaceText(I, a); }},
+    {"split", 1, 4, [](Interp& I, A& a) { return splitText(I, a); }},
     {"join", 1, 2, Join},
-    {"trim", 1, 1, [](Interp&, A& a) { return trimmed(a, true, true); }},
-    {"ltrim", 1, 1, [](Interp&, A& a) { return trimmed(a, true, false); }},
-    {"rtrim", 1, 1, [](Interp&, A& a) { return trimmed(a, false, true); }},
-    {"ucase", 1, 1, [](Interp&, A& a) { return changeCase(a, true); }},
-    {"lcase", 1, 1, [](Interp&, A& a) { return changeCase(a, false); }},
+    {"trim", 1, 1, [](Interp& I, A& a) { return trimmed(I, a, true, true); }},
+    {"ltrim", 1, 1, [](Interp& I, A& a) { return trimmed(I, a, true, false); }},
+    {"rtrim", 1, 1, [](Interp& I, A& a) { return trimmed(I, a, false, true); }},
+    {"ucase", 1, 1, [](Interp& I, A& a) { return changeCase(I, a, true); }},
+    {"lcase", 1, 1, [](Interp& I, A& a) { return changeCase(I, a, false); }},
     {"space", 1, 1, Space},
     {"string", 2, 2, String},
     {"strreverse", 1, 1, StrReverse},
