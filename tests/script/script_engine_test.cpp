@@ -182,7 +182,7 @@ TEST(ScriptLimits, TimeLimitStopsRunawayLoops) {
 TEST(ScriptLimits, TimeLimitReachesInsideLongBuiltIns) {
     struct Case {
         const char* name;
-        const char* body;  // Main(s, list): s is 4M "a", list a million "ab"
+        const char* body;  // Main(s, list, code): s is 4M "a", list a million "ab", code 100,000 lines
         int line;          // of the built-in, counted from Main's line
     };
     const Case cases[] = {
@@ -199,17 +199,19 @@ TEST(ScriptLimits, TimeLimitReachesInsideLongBuiltIns) {
         {"InStr over the whole text, 50 times", "For i = 1 To 50\n  n = InStr(s, \"b\")\n Next", 3},
         {"Space of 4M, 50 times", "For i = 1 To 50\n  r = Space(4000000)\n Next", 3},
         {"Escape of the whole text, 50 times", "For i = 1 To 50\n  r = Escape(s)\n Next", 3},
+        {"Execute of 100,000 statements, stopped while they compile", "Execute code", 2},
         {"RegExp.Test over the whole text, 50 times",
          "Set re = New RegExp\n re.Pattern = \"b\"\n For i = 1 To 50\n  t = re.Test(s)\n Next", 5},
     };
     std::vector<Variant> items(1000000, Variant(QStringLiteral("ab")));
     const Variant list = Variant::makeArray(std::move(items));
+    const QString code = QStringLiteral("x = 1\n").repeated(100000);
     for (const Case& c : cases) {
         ScriptEngine e;
-        e.setTimeout(1);
-        ASSERT_TRUE(e.addCode(QStringLiteral("Function Main(s, list)\n %1\nEnd Function\n").arg(QString::fromUtf8(c.body))))
+        ASSERT_TRUE(e.addCode(QStringLiteral("Function Main(s, list, code)\n %1\nEnd Function\n").arg(QString::fromUtf8(c.body))))
             << c.name;
-        std::vector<Variant> args{Variant(QString(4000000, u'a')), list};
+        e.setTimeout(1);
+        std::vector<Variant> args{Variant(QString(4000000, u'a')), list, Variant(code)};
         EXPECT_FALSE(e.run(QStringLiteral("Main"), args)) << c.name;
         EXPECT_EQ(e.lastError().number, script::kErrTimeout) << c.name << ": " << e.lastError().text().toStdString();
         EXPECT_EQ(e.lastError().line, c.line) << c.name;
