@@ -235,7 +235,7 @@ Variant oneChar(QChar c) {
     return Variant(QString(c));
 }
 
-Variant leftOrRight(BuiltinArgs& a, bool left) {
+Variant leftOrRight(Interp& I, BuiltinArgs& a, bool left) {
     // The length is checked before a Null text passes through.
     const int32_t n = IntArgument(a[1]);
     if (n < 0)
@@ -246,6 +246,7 @@ Variant leftOrRight(BuiltinArgs& a, bool left) {
         // The argument's own text is cut where it is (a text nothing else holds is not copied).
         QString& s = a[0].stringRef();
         if (n < s.size()) {
+            I.tickText(n);
             if (left)
                 s.truncate(n);
             else
@@ -254,10 +255,11 @@ Variant leftOrRight(BuiltinArgs& a, bool left) {
         return std::move(a[0]);
     }
     const QString s = text(a[0]);
+    I.tickText(std::min<qsizetype>(n, s.size()));
     return Variant(left ? s.left(n) : s.right(n));
 }
 
-Variant midOf(const Variant& text0, const Variant& from, const Variant* length) {
+Variant midOf(Interp& I, const Variant& text0, const Variant& from, const Variant* length) {
     // A Null length is 94 before anything else; start and length are checked before a Null
     // text passes through.
     if (length && length->isNull())
@@ -280,6 +282,8 @@ Variant midOf(const Variant& text0, const Variant& from, const Variant* length) 
         return Variant(QString());
     if (len == 1 || (len < 0 && start == s.size()))
         return oneChar(s[start - 1]);
+    const qsizetype rest = s.size() - (start - 1);
+    I.tickText(len < 0 ? rest : std::min<qsizetype>(len, rest));
     return Variant(s.mid(start - 1, len));
 }
 
@@ -606,7 +610,7 @@ using R = BuiltinOperands;
 
 // The built-ins that only read their arguments (see ReadingBuiltin).
 Variant ReadLength(Interp&, R a) { return lengthOf(*a[0]); }
-Variant ReadMid(Interp&, R a) { return midOf(*a[0], *a[1], a.size() > 2 ? a[2] : nullptr); }
+Variant ReadMid(Interp& I, R a) { return midOf(I, *a[0], *a[1], a.size() > 2 ? a[2] : nullptr); }
 Variant ReadCInt(Interp&, R a) { return Variant::makeInteger(a[0]->toInteger()); }
 Variant ReadCLng(Interp&, R a) { return Variant::makeLong(a[0]->toLong()); }
 Variant ReadCDbl(Interp&, R a) { return Variant::makeDouble(a[0]->toDouble()); }
@@ -614,8 +618,8 @@ Variant ReadCDbl(Interp&, R a) { return Variant::makeDouble(a[0]->toDouble()); }
 const Builtin kCore[] = {
     // text
     PureBuiltin(ReadingBuiltin<ReadLength, 1, 1>("len")),
-    PureBuiltin({"left", 2, 2, [](Interp&, A& a) { return leftOrRight(a, true); }}),
-    PureBuiltin({"right", 2, 2, [](Interp&, A& a) { return leftOrRight(a, false); }}),
+    PureBuiltin({"left", 2, 2, [](Interp& I, A& a) { return leftOrRight(I, a, true); }}),
+    PureBuiltin({"right", 2, 2, [](Interp& I, A& a) { return leftOrRight(I, a, false); }}),
     PureBuiltin(ReadingBuiltin<ReadMid, 2, 3>("mid")),
     PureBuiltin({"instr", 2, 4, InStr}),
     {"instrrev", 2, 4, InStrRev},

@@ -198,6 +198,8 @@ TEST(ScriptLimits, TimeLimitReachesInsideLongBuiltIns) {
         {"StrReverse of the whole text, 50 times", "For i = 1 To 50\n  r = StrReverse(s)\n Next", 3},
         {"InStr over the whole text, 50 times", "For i = 1 To 50\n  n = InStr(s, \"b\")\n Next", 3},
         {"Space of 4M, 50 times", "For i = 1 To 50\n  r = Space(4000000)\n Next", 3},
+        {"Mid, Left and Right of most of the text, 50 times",
+         "For i = 1 To 50\n  r = Mid(s, 2): r = Left(s, 3999999): r = Right(s, 3999999)\n Next", 3},
         {"Escape of the whole text, 50 times", "For i = 1 To 50\n  r = Escape(s)\n Next", 3},
         {"Execute of 100,000 statements, stopped while they compile", "Execute code", 2},
         {"RegExp.Test over the whole text, 50 times",
