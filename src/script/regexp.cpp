@@ -313,6 +313,7 @@ private:
                 found->spans.push_back(at < 0 ? 0 : int32_t(m.capturedLength(int(g))));
             }
         });
+        found->spans.shrink_to_fit();  // kept as long as the collection or a match is
         return MakeObject(I, new Matches(std::move(found)));
     }
 
