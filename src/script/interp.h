@@ -167,6 +167,17 @@ struct Interp {
         if ((++ticks & 63) == 0 && (hasDeadline || stopFlag))
             checkDeadline();
     }
+    // A built-in's own work counted as loop turns (a match found, a piece cut, an element
+    // joined, kTextStep characters read or written), so the time limit and the stop flag reach
+    // inside a long built-in, not only between the statements around it.
+    static constexpr size_t kTextStep = 64;
+    void tickBy(size_t steps) {
+        const unsigned before = ticks;
+        ticks += unsigned(steps);
+        if ((steps >= 64 || ((before ^ ticks) & ~63u) != 0) && (hasDeadline || stopFlag))
+            checkDeadline();
+    }
+    void tickText(qsizetype chars) { tickBy(size_t(chars) / kTextStep); }
     void checkDeadline();
     void checkStack() {
         if (StackHere() < stackLimit)

@@ -577,6 +577,7 @@ std::shared_ptr<Program> dynamicProgram(Interp& I, const QString& code, bool exp
     DynamicContext ctx;
     ctx.proc = context;
     ctx.expression = expression;
+    ctx.step = [&I] { I.tick(); };  // a long text's compiling answers to the time limit
     std::shared_ptr<Program> prog;
     try {
         prog = CompileDynamic(code, ctx);

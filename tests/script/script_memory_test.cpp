@@ -42,12 +42,13 @@ struct MemoryCase {
     const char* nextExpected;
 };
 
-// In a child: the case under an address space `extraMiB` larger than now. The exit code says
-// whether both outcomes were the expected ones; stderr says what they were.
-[[noreturn]] void RunOutOfMemory(const MemoryCase& c, size_t extraMiB) {
+// In a child: the case under an address space `extraMiB` larger than now (and a time limit per
+// text). The exit code says whether both outcomes were the expected ones; stderr says what they were.
+[[noreturn]] void RunOutOfMemory(const MemoryCase& c, size_t extraMiB, int timeoutMs = 10000) {
     if (!testsupport::LimitAddressSpace(extraMiB << 20))
         std::_Exit(2);
     ScriptEngine e;
+    e.setTimeout(timeoutMs);
     const QString first = Outcome(e, c.code);
     const QString after = Outcome(e, c.next);
     std::fprintf(stderr, "%s, then %s\n", qPrintable(first), qPrintable(after));
@@ -309,4 +310,24 @@ TEST(ScriptMemory, AStackThatCannotBeMappedIsNotCountedOn) {
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RecurseFirstWhenTheMemoryIsGone(), testing::ExitedWithCode(0), "");
+}
+
+// Execute over a text of 300,000 matches in a loop that keeps every collection: under a short
+// time limit the loop ends with the time limit's error, neither minutes later nor out of the
+// memory the collections would take, and the engine runs the next text.
+TEST(ScriptMemory, KeptMatchCollectionsEndAtTheTimeLimit) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const MemoryCase loop{"Execute in a loop, every collection kept", R"VB(
+Set re = New RegExp
+re.Global = True
+re.Pattern = "a"
+Dim k(1000)
+For i = 0 To 1000
+  Set k(i) = re.Execute(String(300000, "a"))
+Next
+)VB", "ERR 9001", kNextMain, "6"};
+    EXPECT_EXIT(RunOutOfMemory(loop, 256, 300), testing::ExitedWithCode(0), "ERR 9001, then 6");
 }

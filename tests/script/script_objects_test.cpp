@@ -468,6 +468,30 @@ Function Main()
   Main = r
 End Function
 )VB", "a[a|c|$|$0]c,-a-b-,Trueb,x_y"},
+        // A collection's matches are made as they are reached: the same item is the same object
+        // whichever way it is reached, and a match outlives its collection and the text it came from.
+        {"matches reached by index and by For Each, kept past their collection", R"VB(
+Function Main()
+  Set re = New RegExp
+  re.Global = True
+  re.Pattern = "(\w)(\d)?"
+  t = "a1 b c3"
+  Set ms = re.Execute(t)
+  Set kept = ms(1)
+  k = 0
+  For Each m In ms
+    r = r & (m Is ms.Item(k)) & m.Length
+    k = k + 1
+  Next
+  r = r & " " & (ms(0).SubMatches Is ms(0).SubMatches) & TypeName(ms) & TypeName(kept) & TypeName(kept.SubMatches)
+  For Each g In ms(2).SubMatches
+    r = r & "[" & g & "]"
+  Next
+  Set ms = Nothing
+  t = Empty
+  Main = r & " " & kept & kept.FirstIndex & IsEmpty(kept.SubMatches(1)) & kept.SubMatches.Count
+End Function
+)VB", "True2True1True2 TrueIMatchCollection2IMatch2ISubMatches[c][3] b3True2"},
     });
     EXPECT_EQ(runMain("Function Main()\nSet re = New RegExp\nre.Pattern = \"(\"\nMain = re.Test(\"a\")\nEnd Function\n")
                   .toStdString(),
