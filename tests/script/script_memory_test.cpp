@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using script::ScriptEngine;
 using script::Variant;
@@ -165,4 +169,89 @@ TEST(ScriptMemory, ArrayGrowthPastTheLimitIsErrorSeven) {
                                    "ERR 7", kNextMain, "6"};
     EXPECT_EXIT(RunOutOfMemory(oneDimension, 24), testing::ExitedWithCode(0), "ERR 7, then 6");
     EXPECT_EXIT(RunOutOfMemory(twoDimensions, 24), testing::ExitedWithCode(0), "ERR 7, then 6");
+}
+
+namespace {
+
+// A dictionary filled until memory runs out, by Add with number keys and by assignment with
+// text keys; the failing allocation is a key's text, the table that finds the keys or the
+// lists of keys and items, depending on the limit.
+const MemoryCase kDictionaryCases[] = {
+    {"number keys by Add in a function, not caught", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d.Add i, i
+  Next
+  Main = "filled"
+End Function
+)VB", "ERR 7", kNextMain, "6"},
+    {"text keys by assignment at module level, not caught; the next text frees them", R"VB(
+Set d = CreateObject("Scripting.Dictionary")
+For i = 0 To 10000000
+  d("k" & i) = i
+Next
+)VB", "ERR 7", "Set d = Nothing\nFunction Main()\n  Main = 6\nEnd Function\n", "6"},
+};
+
+// The same, caught: the add that ran out of memory added nothing, so Count is the number of
+// adds that succeeded and the failed key is not there.
+const MemoryCase kFailedAddCases[] = {
+    {"number keys by Add", R"VB(
+Function Main()
+  On Error Resume Next
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d.Add i, i
+    If Err.Number <> 0 Then Exit For
+  Next
+  n = Err.Number & " " & (d.Count = i) & " " & d.Exists(i)
+  d.RemoveAll
+  Main = n
+End Function
+)VB", "7 True False", kNextMain, "6"},
+    {"text keys by assignment", R"VB(
+Function Main()
+  On Error Resume Next
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d("k" & i) = i
+    If Err.Number <> 0 Then Exit For
+  Next
+  n = Err.Number & " " & (d.Count = i) & " " & d.Exists("k" & i)
+  d.RemoveAll
+  Main = n
+End Function
+)VB", "7 True False", kNextMain, "6"},
+};
+
+// Limits (MiB more than the child maps) where the failing allocation is a key's text, the
+// doubling of the lists of keys and items (72, 140) or of the table that finds the keys (84, 160).
+const size_t kDictionaryLimitsMiB[] = {40, 72, 84, 140, 160};
+const size_t kTableGrowthLimitsMiB[] = {40, 84, 160};
+
+}  // namespace
+
+// A Dictionary that outgrows the address space is error 7 like any other allocation (its key
+// table grows by an allocation that may fail), and the engine runs the next text.
+TEST(ScriptMemory, ADictionaryGrowingPastTheLimitIsErrorSeven) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoryCase& c : kDictionaryCases)
+        for (const size_t extraMiB : kTableGrowthLimitsMiB)
+            EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "ERR 7, then 6")
+                << c.name << " under " << extraMiB << " MiB more";
+}
+
+TEST(ScriptMemory, ADictionaryAddThatRunsOutOfMemoryAddsNothing) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoryCase& c : kFailedAddCases)
+        for (const size_t extraMiB : kDictionaryLimitsMiB)
+            EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "7 True False, then 6")
+                << c.name << " under " << extraMiB << " MiB more";
 }
