@@ -197,11 +197,20 @@ void FreeReserve(void* p) {
 void KeepMemoryReserve() {
     if (memoryReserve.load(std::memory_order_relaxed))
         return;
+    // Only when memory is there again: with as much room again beside it. Taken back while
+    // memory is still short, it would leave the host and the next text (which may be the one
+    // that frees what filled it) no room at all.
 #if defined(__linux__)
-    void* p = mmap(nullptr, kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* p = mmap(nullptr, 2 * kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
     if (p == MAP_FAILED)
         return;
+    munmap(static_cast<char*>(p) + kMemoryReserve, kMemoryReserve);
 #else
+    void* room = std::malloc(2 * kMemoryReserve);
+    if (!room)
+        return;
+    std::free(room);
     void* p = std::malloc(kMemoryReserve);
 #endif
     void* none = nullptr;

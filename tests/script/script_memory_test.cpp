@@ -255,3 +255,100 @@ TEST(ScriptMemory, ADictionaryAddThatRunsOutOfMemoryAddsNothing) {
             EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "7 True False, then 6")
                 << c.name << " under " << extraMiB << " MiB more";
 }
+
+namespace {
+
+// Address space the host maps for itself (untouched, so it costs no memory), as large pieces as
+// will fit. Kept in a fixed table: with the address space full, the host cannot allocate either.
+class HostMappings {
+public:
+    ~HostMappings() { release(); }
+    // Maps all that is left, the largest pieces first.
+    void takeAll() {
+        for (size_t size = size_t(64) << 20; size >= 4096; size /= 2)
+            while (count_ < kMaxPieces)
+                if (void* p = map(size))
+                    pieces_[count_++] = {p, size};
+                else
+                    break;
+    }
+    // Unmaps `bytes` of the largest piece; false when it is smaller.
+    bool giveBack(size_t bytes) {
+        if (count_ == 0 || pieces_[0].second < bytes)
+            return false;
+        munmap(pieces_[0].first, bytes);
+        pieces_[0] = {static_cast<char*>(pieces_[0].first) + bytes, pieces_[0].second - bytes};
+        return true;
+    }
+    void release() {
+        for (size_t i = 0; i < count_; ++i)
+            if (pieces_[i].second)
+                munmap(pieces_[i].first, pieces_[i].second);
+        count_ = 0;
+    }
+    static bool hasRoomFor(size_t bytes) {
+        void* p = map(bytes);
+        if (p)
+            munmap(p, bytes);
+        return p != nullptr;
+    }
+
+private:
+    static constexpr size_t kMaxPieces = 64;
+    std::pair<void*, size_t> pieces_[kMaxPieces];
+    size_t count_ = 0;
+    static void* map(size_t size) {
+        void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+};
+
+// The address space the engine holds back and gives up when memory runs out.
+constexpr size_t kEngineReserve = size_t(4) << 20;
+
+const char* kFillModule = "ReDim k(1000000)\nFor i = 0 To 1000000\n  k(i) = Space(100) & i\nNext\n";
+const char* kEraseText = "Erase k\nFunction Main()\n  Main = 6\nEnd Function\n";
+
+// In a child under a limit: a module-level text fills the memory (error 7, not caught), the host
+// uses all the room but what the engine gave back and makes a small call of its own; it must
+// still have room afterwards, and the next text frees what the first filled. Then, with memory
+// there again, the same happens once more.
+[[noreturn]] void RunHostCallBetweenTexts() {
+    if (!testsupport::LimitAddressSpace(size_t(96) << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    const QString defined = Outcome(e, "Function G()\n  G = 1\nEnd Function\n");
+    HostMappings host;
+    QString steps;
+    bool ok = defined == QLatin1String("OK");
+    for (int round = 0; round < 2; ++round) {
+        const QString filled = Outcome(e, kFillModule);
+        host.takeAll();
+        const bool gaveBack = host.giveBack(kEngineReserve);
+        std::vector<Variant> none;
+        Variant g;
+        const bool called = e.run(QStringLiteral("G"), none, &g);
+        const bool room = HostMappings::hasRoomFor(size_t(1) << 20);
+        const QString erased = Outcome(e, kEraseText);
+        host.release();
+        steps += QStringLiteral("%1, G %2, room %3, %4; ").arg(filled, called ? g.toString() : QStringLiteral("failed"))
+                     .arg(int(room)).arg(erased);
+        ok = ok && filled == QLatin1String("ERR 7") && gaveBack && called && g.toLong() == 1 && room &&
+             erased == QLatin1String("6");
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(steps));
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// The engine takes its reserve back only when memory is there again: a host call between
+// texts while memory is short leaves the room the reserve gave, to the host and to the next
+// text, which frees what filled it.
+TEST(ScriptMemory, TheReserveComesBackOnlyWhenMemoryIsThereAgain) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunHostCallBetweenTexts(), testing::ExitedWithCode(0), "ERR 7, G 1, room 1, 6; ERR 7, G 1, room 1, 6");
+}
