@@ -141,19 +141,25 @@ static inline Variant EvalOperand(Expr& e, Interp& I) {
 
 int Interp::declareGlobal(const QString& name) {
     const QString key = name.toLower();
-    auto it = globalIndex.constFind(key);
-    if (it != globalIndex.constEnd())
-        return *it;
+    auto it = globalIndex.find(key);
+    if (it != globalIndex.end())
+        return it->second;
+    // Both or neither, when memory runs out.
     globals.push_back(Global{name, Variant(), nullptr, false});
     const int idx = int(globals.size()) - 1;
-    globalIndex.insert(key, idx);
+    try {
+        globalIndex.emplace(key, idx);
+    } catch (...) {
+        globals.pop_back();
+        throw;
+    }
     ++generation;
     return idx;
 }
 
 __attribute__((noinline)) void Interp::lookUpGlobal(NameRef& r) {
-    auto it = globalIndex.constFind(r.key);
-    r.global = it == globalIndex.constEnd() ? -1 : *it;
+    auto it = globalIndex.find(r.key);
+    r.global = it == globalIndex.end() ? -1 : it->second;
     r.entry = r.global < 0 ? nullptr : &globals[size_t(r.global)];
     r.gen = generation;
 }

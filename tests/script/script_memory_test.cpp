@@ -136,6 +136,12 @@ Function Main()
   Main = n
 End Function
 )VB", "7", kNextMain, "6"},
+    // Each text declares a module variable of its own: the module's table of names grows.
+    {"module variables declared by ExecuteGlobal, not caught", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "v" & i & " = 1"
+Next
+)VB", "ERR 7", kNextMain, "6"},
 };
 
 }  // namespace
