@@ -43,12 +43,17 @@ struct MemoryCase {
     const char* nextExpected;
 };
 
+// Filling the memory takes seconds on a loaded machine: the children's time limit only stops a
+// run that would not end.
+constexpr int kFillTimeoutMs = 120000;
+
 // In a child: the case under an address space `extraMiB` larger than now. The exit code says
 // whether both outcomes were the expected ones; stderr says what they were.
 [[noreturn]] void RunOutOfMemory(const MemoryCase& c, size_t extraMiB) {
     if (!testsupport::LimitAddressSpace(extraMiB << 20))
         std::_Exit(2);
     ScriptEngine e;
+    e.setTimeout(kFillTimeoutMs);
     const QString first = Outcome(e, c.code);
     const QString after = Outcome(e, c.next);
     std::fprintf(stderr, "%s, then %s\n", qPrintable(first), qPrintable(after));
@@ -231,10 +236,10 @@ End Function
 )VB", "7 True False", kNextMain, "6"},
 };
 
-// Limits (MiB more than the child maps) where the failing allocation is a key's text, the
-// doubling of the lists of keys and items (72, 140) or of the table that finds the keys (84, 160).
-const size_t kDictionaryLimitsMiB[] = {40, 72, 84, 140, 160};
-const size_t kTableGrowthLimitsMiB[] = {40, 84, 160};
+// Limits (MiB more than the child maps) where the failing allocation is the growth of the
+// table that finds the keys (44, 82) or of the lists of keys and items (21, 38, 74).
+const size_t kTableGrowthLimitsMiB[] = {44, 82};
+const size_t kDictionaryLimitsMiB[] = {21, 38, 44, 74, 82};
 
 }  // namespace
 
@@ -323,6 +328,7 @@ const char* kEraseText = "Erase k\nFunction Main()\n  Main = 6\nEnd Function\n";
     if (!testsupport::LimitAddressSpace(size_t(96) << 20))
         std::_Exit(2);
     ScriptEngine e;
+    e.setTimeout(kFillTimeoutMs);
     const QString defined = Outcome(e, "Function G()\n  G = 1\nEnd Function\n");
     HostMappings host;
     QString steps;

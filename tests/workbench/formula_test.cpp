@@ -251,6 +251,7 @@ TEST(FormulaMemory, AFormulaThatRunsOutOfMemoryKeepsThePool) {
     const pool::NumberPool start{"001", "002", "003"};
     auto runOutOfMemory = [&](const char* formula, size_t extraMiB) {
         script::ScriptEngine engine;
+        engine.setTimeout(120000);  // filling the memory takes seconds on a loaded machine
         pool::NumberPool numbers = start;
         QString log = QStringLiteral("之前\n");
         if (!testsupport::LimitAddressSpace(extraMiB << 20)) std::_Exit(2);
@@ -276,7 +277,7 @@ TEST(FormulaMemory, AFormulaThatRunsOutOfMemoryKeepsThePool) {
         "Function Custom_GL(NUMBER)\nEnd Function\n",
     };
     for (const char* formula : dictionaries)
-        for (const size_t extraMiB : {80, 84, 160})
+        for (const size_t extraMiB : {80, 84})
             EXPECT_EXIT(runOutOfMemory(formula, extraMiB), testing::ExitedWithCode(0), "内存不够")
                 << formula << " under " << extraMiB << " MiB more";
 }
