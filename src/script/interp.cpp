@@ -130,19 +130,25 @@ static inline Variant EvalOperand(Expr& e, Interp& I) {
 
 int Interp::declareGlobal(const QString& name) {
     const QString key = name.toLower();
-    auto it = globalIndex.constFind(key);
-    if (it != globalIndex.constEnd())
-        return *it;
+    auto it = globalIndex.find(key);
+    if (it != globalIndex.end())
+        return it->second;
+    // Both or neither, when memory runs out.
     globals.push_back(Global{name, Variant(), nullptr, false});
     const int idx = int(globals.size()) - 1;
-    globalIndex.insert(key, idx);
+    try {
+        globalIndex.emplace(key, idx);
+    } catch (...) {
+        globals.pop_back();
+        throw;
+    }
     ++generation;
     return idx;
 }
 
 __attribute__((noinline)) void Interp::lookUpGlobal(NameRef& r) {
-    auto it = globalIndex.constFind(r.key);
-    r.global = it == globalIndex.constEnd() ? -1 : *it;
+    auto it = globalIndex.find(r.key);
+    r.global = it == globalIndex.end() ? -1 : it->second;
     r.entry = r.global < 0 ? nullptr : &globals[size_t(r.global)];
     r.gen = generation;
 }
@@ -186,11 +192,20 @@ void FreeReserve(void* p) {
 void KeepMemoryReserve() {
     if (memoryReserve.load(std::memory_order_relaxed))
         return;
+    // Only when memory is there again: with as much room again beside it. Taken back while
+    // memory is still short, it would leave the host and the next text (which may be the one
+    // that frees what filled it) no room at all.
 #if defined(__linux__)
-    void* p = mmap(nullptr, kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* p = mmap(nullptr, 2 * kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
     if (p == MAP_FAILED)
         return;
+    munmap(static_cast<char*>(p) + kMemoryReserve, kMemoryReserve);
 #else
+    void* room = std::malloc(2 * kMemoryReserve);
+    if (!room)
+        return;
+    std::free(room);
     void* p = std::malloc(kMemoryReserve);
 #endif
     void* none = nullptr;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace script {
@@ -75,7 +76,13 @@ struct Interp {
     Interp& operator=(const Interp&) = delete;
 
     std::deque<Global> globals;
-    QHash<QString, int> globalIndex;
+    // Module names (lower case) -> globals. A standard map, not a QHash: a script can declare
+    // names until memory runs out (ExecuteGlobal in a loop), and a QHash insert that cannot
+    // grow ends the process (it is noexcept) where this one throws, changing nothing.
+    struct NameHash {
+        size_t operator()(const QString& s) const noexcept { return qHash(s, size_t(0)); }
+    };
+    std::unordered_map<QString, int, NameHash> globalIndex;
     uint64_t generation = 0;
     bool globalsDirty = false;
 
@@ -140,7 +147,13 @@ struct Interp {
         std::shared_ptr<Program> prog;
         std::shared_ptr<void> context;  // keeps the context's address from being reused
     };
-    QHash<QPair<QString, const void*>, DynamicCode> dynamicCache;
+    struct DynamicKeyHash {
+        size_t operator()(const std::pair<QString, const void*>& k) const noexcept {
+            return qHash(k.first, size_t(0)) ^ (reinterpret_cast<uintptr_t>(k.second) >> 4);
+        }
+    };
+    // A standard map for the same reason as globalIndex: texts run in a loop fill it.
+    std::unordered_map<std::pair<QString, const void*>, DynamicCode, DynamicKeyHash> dynamicCache;
     // Releases every object the module holds (Class_Terminate runs while the engine is whole).
     void releaseObjects();
     void registerProgram(const Program& prog);
@@ -158,8 +171,8 @@ struct Interp {
     }
     void lookUpGlobal(NameRef& r);
     int findGlobal(const QString& key) const {
-        auto it = globalIndex.constFind(key);
-        return it == globalIndex.constEnd() ? -1 : *it;
+        auto it = globalIndex.find(key);
+        return it == globalIndex.end() ? -1 : it->second;
     }
     int declareGlobal(const QString& name);
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using script::ScriptEngine;
@@ -42,9 +43,13 @@ struct MemoryCase {
     const char* nextExpected;
 };
 
+// Filling the memory takes seconds on a loaded machine: the children's time limit, unless a case
+// sets its own, only stops a run that would not end.
+constexpr int kFillTimeoutMs = 120000;
+
 // In a child: the case under an address space `extraMiB` larger than now (and a time limit per
 // text). The exit code says whether both outcomes were the expected ones; stderr says what they were.
-[[noreturn]] void RunOutOfMemory(const MemoryCase& c, size_t extraMiB, int timeoutMs = 10000) {
+[[noreturn]] void RunOutOfMemory(const MemoryCase& c, size_t extraMiB, int timeoutMs = kFillTimeoutMs) {
     if (!testsupport::LimitAddressSpace(extraMiB << 20))
         std::_Exit(2);
     ScriptEngine e;
@@ -136,6 +141,12 @@ Function Main()
   Main = n
 End Function
 )VB", "7", kNextMain, "6"},
+    // Each text declares a module variable of its own: the module's table of names grows.
+    {"module variables declared by ExecuteGlobal, not caught", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "v" & i & " = 1"
+Next
+)VB", "ERR 7", kNextMain, "6"},
 };
 
 }  // namespace
@@ -224,6 +235,7 @@ struct TextStep {
     if (!testsupport::LimitAddressSpace(extraMiB << 20))
         std::_Exit(2);
     ScriptEngine e;
+    e.setTimeout(kFillTimeoutMs);
     bool ok = true;
     for (const TextStep& step : steps) {
         const QString outcome = Outcome(e, step.code);
@@ -330,4 +342,186 @@ For i = 0 To 1000
 Next
 )VB", "ERR 9001", kNextMain, "6"};
     EXPECT_EXIT(RunOutOfMemory(loop, 256, 300), testing::ExitedWithCode(0), "ERR 9001, then 6");
+}
+
+namespace {
+
+// A dictionary filled until memory runs out, by Add with number keys and by assignment with
+// text keys; the failing allocation is a key's text, the table that finds the keys or the
+// lists of keys and items, depending on the limit.
+const MemoryCase kDictionaryCases[] = {
+    {"number keys by Add in a function, not caught", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d.Add i, i
+  Next
+  Main = "filled"
+End Function
+)VB", "ERR 7", kNextMain, "6"},
+    {"text keys by assignment at module level, not caught; the next text frees them", R"VB(
+Set d = CreateObject("Scripting.Dictionary")
+For i = 0 To 10000000
+  d("k" & i) = i
+Next
+)VB", "ERR 7", "Set d = Nothing\nFunction Main()\n  Main = 6\nEnd Function\n", "6"},
+};
+
+// The same, caught: the add that ran out of memory added nothing, so Count is the number of
+// adds that succeeded and the failed key is not there.
+const MemoryCase kFailedAddCases[] = {
+    {"number keys by Add", R"VB(
+Function Main()
+  On Error Resume Next
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d.Add i, i
+    If Err.Number <> 0 Then Exit For
+  Next
+  n = Err.Number & " " & (d.Count = i) & " " & d.Exists(i)
+  d.RemoveAll
+  Main = n
+End Function
+)VB", "7 True False", kNextMain, "6"},
+    {"text keys by assignment", R"VB(
+Function Main()
+  On Error Resume Next
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d("k" & i) = i
+    If Err.Number <> 0 Then Exit For
+  Next
+  n = Err.Number & " " & (d.Count = i) & " " & d.Exists("k" & i)
+  d.RemoveAll
+  Main = n
+End Function
+)VB", "7 True False", kNextMain, "6"},
+};
+
+// Limits (MiB more than the child maps) where the failing allocation is the growth of the
+// table that finds the keys (44, 82) or of the lists of keys and items (21, 38, 74).
+const size_t kTableGrowthLimitsMiB[] = {44, 82};
+const size_t kDictionaryLimitsMiB[] = {21, 38, 44, 74, 82};
+
+}  // namespace
+
+// A Dictionary that outgrows the address space is error 7 like any other allocation (its key
+// table grows by an allocation that may fail), and the engine runs the next text.
+TEST(ScriptMemory, ADictionaryGrowingPastTheLimitIsErrorSeven) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoryCase& c : kDictionaryCases)
+        for (const size_t extraMiB : kTableGrowthLimitsMiB)
+            EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "ERR 7, then 6")
+                << c.name << " under " << extraMiB << " MiB more";
+}
+
+TEST(ScriptMemory, ADictionaryAddThatRunsOutOfMemoryAddsNothing) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoryCase& c : kFailedAddCases)
+        for (const size_t extraMiB : kDictionaryLimitsMiB)
+            EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "7 True False, then 6")
+                << c.name << " under " << extraMiB << " MiB more";
+}
+
+namespace {
+
+// Address space the host maps for itself (untouched, so it costs no memory), as large pieces as
+// will fit. Kept in a fixed table: with the address space full, the host cannot allocate either.
+class HostMappings {
+public:
+    ~HostMappings() { release(); }
+    // Maps all that is left, the largest pieces first.
+    void takeAll() {
+        for (size_t size = size_t(64) << 20; size >= 4096; size /= 2)
+            while (count_ < kMaxPieces)
+                if (void* p = map(size))
+                    pieces_[count_++] = {p, size};
+                else
+                    break;
+    }
+    // Unmaps `bytes` of the largest piece; false when it is smaller.
+    bool giveBack(size_t bytes) {
+        if (count_ == 0 || pieces_[0].second < bytes)
+            return false;
+        munmap(pieces_[0].first, bytes);
+        pieces_[0] = {static_cast<char*>(pieces_[0].first) + bytes, pieces_[0].second - bytes};
+        return true;
+    }
+    void release() {
+        for (size_t i = 0; i < count_; ++i)
+            if (pieces_[i].second)
+                munmap(pieces_[i].first, pieces_[i].second);
+        count_ = 0;
+    }
+    static bool hasRoomFor(size_t bytes) {
+        void* p = map(bytes);
+        if (p)
+            munmap(p, bytes);
+        return p != nullptr;
+    }
+
+private:
+    static constexpr size_t kMaxPieces = 64;
+    std::pair<void*, size_t> pieces_[kMaxPieces];
+    size_t count_ = 0;
+    static void* map(size_t size) {
+        void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+};
+
+// The address space the engine holds back and gives up when memory runs out.
+constexpr size_t kEngineReserve = size_t(4) << 20;
+
+const char* kEraseText = "Erase k\nFunction Main()\n  Main = 6\nEnd Function\n";
+
+// In a child under a limit: a module-level text fills the memory (error 7, not caught), the host
+// uses all the room but what the engine gave back and makes a small call of its own; it must
+// still have room afterwards, and the next text frees what the first filled. Then, with memory
+// there again, the same happens once more.
+[[noreturn]] void RunHostCallBetweenTexts() {
+    if (!testsupport::LimitAddressSpace(size_t(96) << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    e.setTimeout(kFillTimeoutMs);
+    const QString defined = Outcome(e, "Function G()\n  G = 1\nEnd Function\n");
+    HostMappings host;
+    QString steps;
+    bool ok = defined == QLatin1String("OK");
+    for (int round = 0; round < 2; ++round) {
+        const QString filled = Outcome(e, kFillAtModuleLevel);
+        host.takeAll();
+        const bool gaveBack = host.giveBack(kEngineReserve);
+        std::vector<Variant> none;
+        Variant g;
+        const bool called = e.run(QStringLiteral("G"), none, &g);
+        const bool room = HostMappings::hasRoomFor(size_t(1) << 20);
+        const QString erased = Outcome(e, kEraseText);
+        host.release();
+        steps += QStringLiteral("%1, G %2, room %3, %4; ").arg(filled, called ? g.toString() : QStringLiteral("failed"))
+                     .arg(int(room)).arg(erased);
+        ok = ok && filled == QLatin1String("ERR 7") && gaveBack && called && g.toLong() == 1 && room &&
+             erased == QLatin1String("6");
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(steps));
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// The engine takes its reserve back only when memory is there again: a host call between
+// texts while memory is short leaves the room the reserve gave, to the host and to the next
+// text, which frees what filled it.
+TEST(ScriptMemory, TheReserveComesBackOnlyWhenMemoryIsThereAgain) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunHostCallBetweenTexts(), testing::ExitedWithCode(0), "ERR 7, G 1, room 1, 6; ERR 7, G 1, room 1, 6");
 }

@@ -403,6 +403,30 @@ Function Main()
   Main = r & b.v & d.Item("box").v
 End Function
 )VB", "TrueTrueFalseTrue188"},
+        // Thousands of keys of two subtypes, a third of them removed or renamed in between:
+        // every key is still found where it was put, and the order is that of the adds.
+        {"many keys, removed and renamed", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 2999
+    d.Add i, i * 2
+    d.Add "k" & i, i
+  Next
+  For i = 0 To 2999 Step 3
+    d.Remove i
+    d.Key("k" & i) = "r" & i
+  Next
+  For i = 0 To 2999
+    If i Mod 3 = 0 Then
+      If d.Exists(i) Or d.Exists("k" & i) Or d("r" & i) <> i Then bad = bad & " " & i
+    ElseIf d(i) <> i * 2 Or d("k" & i) <> i Or d.Exists("r" & i) Then
+      bad = bad & " " & i
+    End If
+  Next
+  k = d.Keys
+  Main = d.Count & bad & " " & k(0) & k(1) & k(2) & k(5) & k(4999)
+End Function
+)VB", "5000 r01k1r3k2999"},
     });
     struct Case {
         const char* body;

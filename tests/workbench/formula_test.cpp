@@ -249,11 +249,12 @@ TEST(FormulaMemory, AFormulaThatRunsOutOfMemoryKeepsThePool) {
         "Function Custom_GL(NUMBER)\nEnd Function\n",
     };
     const pool::NumberPool start{"001", "002", "003"};
-    auto runOutOfMemory = [&](const char* formula) {
+    auto runOutOfMemory = [&](const char* formula, size_t extraMiB) {
         script::ScriptEngine engine;
+        engine.setTimeout(120000);  // filling the memory takes seconds on a loaded machine
         pool::NumberPool numbers = start;
         QString log = QStringLiteral("之前\n");
-        if (!testsupport::LimitAddressSpace(size_t(96) << 20)) std::_Exit(2);
+        if (!testsupport::LimitAddressSpace(extraMiB << 20)) std::_Exit(2);
         const QString code = QString::fromUtf8(formula);
         const workbench::FormulaRunResult run = workbench::RunFormulaFilter(engine, code, numbers, log);
         const QString text = workbench::FormulaErrorText(run, code);
@@ -266,7 +267,19 @@ TEST(FormulaMemory, AFormulaThatRunsOutOfMemoryKeepsThePool) {
         std::_Exit(ok ? 0 : 1);
     };
     for (const char* formula : formulas)
-        EXPECT_EXIT(runOutOfMemory(formula), testing::ExitedWithCode(0), "内存不够") << formula;
+        EXPECT_EXIT(runOutOfMemory(formula, 96), testing::ExitedWithCode(0), "内存不够") << formula;
+    // A dictionary that outgrows the memory, under limits where the allocation that fails is
+    // the growth of the table that finds its keys.
+    const char* dictionaries[] = {
+        "Function Custom_GL(NUMBER)\n Set d = CreateObject(\"Scripting.Dictionary\")\n"
+        " For i = 0 To 10000000 : d.Add i, i : Next\nEnd Function\n",
+        "Set d = CreateObject(\"Scripting.Dictionary\")\nFor i = 0 To 10000000 : d(\"k\" & i) = i : Next\n"
+        "Function Custom_GL(NUMBER)\nEnd Function\n",
+    };
+    for (const char* formula : dictionaries)
+        for (const size_t extraMiB : {80, 84})
+            EXPECT_EXIT(runOutOfMemory(formula, extraMiB), testing::ExitedWithCode(0), "内存不够")
+                << formula << " under " << extraMiB << " MiB more";
 }
 
 // A formula that fills the memory, catches the error and then recurses deeper than any stack
