@@ -1,5 +1,6 @@
-// Script engine speed with objects: method calls and property reads on class instances, and
-// Scripting.Dictionary lookups, as formula writers use them for tables of their own.
+// Script engine speed with objects: method calls and property reads on class instances,
+// Scripting.Dictionary lookups, as formula writers use them for tables of their own, and
+// RegExp collections, many matches found and a few thousand read.
 #include "scriptengine.h"
 
 #include <benchmark/benchmark.h>
@@ -38,17 +39,39 @@ Function Lookups(times)
   Next
   Lookups = s
 End Function
+Function Collect(times)
+  Dim re, ms
+  Set re = New RegExp
+  re.Global = True
+  re.Pattern = "a"
+  Set ms = re.Execute(String(times, "a"))
+  Collect = ms.Count
+End Function
+Function ReadMatches(times)
+  Dim re, m, s
+  Set re = New RegExp
+  re.Global = True
+  re.Pattern = "(\d)(\d)"
+  For Each m In re.Execute(String(times, "7"))
+    s = s + m.FirstIndex + Len(m.Value) + m.SubMatches(1)
+  Next
+  ReadMatches = s
+End Function
 )VB");
 
-void run(benchmark::State& state, const QString& name) {
+void run(benchmark::State& state, const QString& name, int times = 10000) {
     ScriptEngine e;
+    e.setTimeout(0);
     if (!e.addCode(kObjects)) {
         state.SkipWithError("compile failed");
         return;
     }
     for (auto _ : state) {
         Variant r;
-        e.run(name, {Variant(10000)}, &r);
+        if (!e.run(name, {Variant(times)}, &r)) {
+            state.SkipWithError("run failed");
+            return;
+        }
         benchmark::DoNotOptimize(r);
     }
 }
@@ -62,3 +85,11 @@ BENCHMARK(BM_ObjectMethodCalls10000)->Unit(benchmark::kMillisecond);
 // 10,000 Dictionary reads by text key.
 static void BM_DictionaryLookups10000(benchmark::State& state) { run(state, QStringLiteral("Lookups")); }
 BENCHMARK(BM_DictionaryLookups10000)->Unit(benchmark::kMillisecond);
+
+// Execute over a text of 300,000 one-character matches: the collection, its count read.
+static void BM_RegExpExecute300000(benchmark::State& state) { run(state, QStringLiteral("Collect"), 300000); }
+BENCHMARK(BM_RegExpExecute300000)->Unit(benchmark::kMillisecond);
+
+// Execute over 5,000 two-group matches, each read by For Each: position, value and a group.
+static void BM_RegExpReadMatches5000(benchmark::State& state) { run(state, QStringLiteral("ReadMatches"), 10000); }
+BENCHMARK(BM_RegExpReadMatches5000)->Unit(benchmark::kMillisecond);

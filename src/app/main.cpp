@@ -2,6 +2,7 @@
 #include "app/endrun.h"
 #include "app/programwindows.h"
 #include "common/appstate.h"
+#include "common/atomicfile.h"
 #include "common/settings.h"
 #include "common/workprogress.h"
 #include "mainwindow/mainwindow.h"
@@ -20,6 +21,8 @@
 int main(int argc, char** argv) {
     // Before any thread: under an address-space limit threads take little of it.
     common::FitThreadsToAddressSpace();
+    // Under a file-size limit a write fails and is said, instead of ending the program.
+    common::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sifmora"));
     platform::UseChineseLocale();

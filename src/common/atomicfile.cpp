@@ -22,10 +22,7 @@ namespace common {
 
 static QString Name(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The file a path finally names, symbolic links followed (a relative link from its own folder):
-// a link the user set up keeps its place and the file it points at gets the new bytes. Empty,
-// with errno ELOOP, for a chain that goes round.
-static QString FinalTarget(const QString& path) {
+QString FinalTarget(const QString& path) {
     QString current = path;
     for (int hop = 0; hop < 40; ++hop) {
         const QByteArray name = QFile::encodeName(current);
@@ -39,6 +36,36 @@ static QString FinalTarget(const QString& path) {
     }
     errno = ELOOP;
     return {};
+}
+
+int OpenTemporaryFor(const QString& target, unsigned mode, QString* temporary) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // The writer's pid in the name tells a later start whether the writer still runs.
+        *temporary = target + QStringLiteral(".tmp%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate() % 1000000,
+                                                                            6, 10, QLatin1Char('0'));
+        fd = ::open(QFile::encodeName(*temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0 || errno != EEXIST) break;
+    }
+    if (fd < 0) temporary->clear();
+    return fd;
+}
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+// Why an existing target that is not a file is not written over (a folder, a FIFO, a device, a
+// socket, whatever its links lead to): a rename would put a file in its place, and a FIFO or a
+// device typed into a dialog is never meant to become one. Empty for a file or nothing.
+static QString NotAFileReason(const QString& target, const QString& shownName, int* errnum = nullptr) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (errnum) *errnum = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("无法写入 %1：%2").arg(Name(shownName), FileErrorText(EISDIR));
+    const QString kind = S_ISFIFO(st.st_mode)                         ? QStringLiteral("命名管道")
+                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("设备")
+                         : S_ISSOCK(st.st_mode)                       ? QStringLiteral("套接字")
+                                                                      : QStringLiteral("特殊文件");
+    return QStringLiteral("%1 不是普通文件（是%2），没有写入").arg(Name(shownName), kind);
 }
 
 // Makes a finished rename durable; failures here change nothing.
@@ -74,26 +101,25 @@ bool AtomicFile::open(QString* error) {
     written_ = 0;
     target_ = FinalTarget(path_);
     if (target_.isEmpty()) return fail(ELOOP, error);
+    if (!refuseNonFile(error)) return false;
     // A fresh name beside the target (same file system, so the rename is one step); mode 0666
     // less the umask, or the mode of the file it replaces.
-    mode_t mode = 0666;
     struct stat st {};
-    const QByteArray target = QFile::encodeName(target_);
-    const bool existed = ::stat(target.constData(), &st) == 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // The writer's pid in the name tells a later start whether the writer still runs.
-        temp_ = target_ + QStringLiteral(".tmp%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate() % 1000000,
-                                                                        6, 10, QLatin1Char('0'));
-        fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ >= 0 || errno != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        const int e = errno;
-        temp_.clear();
-        return fail(e, error);
-    }
+    const bool existed = ::stat(QFile::encodeName(target_).constData(), &st) == 0;
+    fd_ = OpenTemporaryFor(target_, 0666, &temp_);
+    if (fd_ < 0) return fail(errno, error);
     if (existed) (void)::fchmod(fd_, st.st_mode & 07777);
     return true;
+}
+
+bool AtomicFile::refuseNonFile(QString* error) {
+    int errnum = 0;
+    const QString why = NotAFileReason(target_, path_, &errnum);
+    if (why.isEmpty()) return true;
+    cancel();
+    errno_ = errnum;
+    if (error) *error = why;
+    return false;
 }
 
 bool AtomicFile::write(const char* data, qint64 size, QString* error) {
@@ -127,6 +153,8 @@ bool AtomicFile::commit(QString* error) {
         fd_ = -1;
         return fail(errno, error);
     }
+    // Something put at the name while the data was written is not replaced either.
+    if (!refuseNonFile(error)) return false;
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0)
         return fail(errno, error);
     temp_.clear();
@@ -174,6 +202,11 @@ static bool CopyOver(const QString& source, const QString& dest, QString* error)
 bool ReplaceFile(const QString& source, const QString& target, QString* error) {
     const QString dest = FinalTarget(target);
     int e = ELOOP;
+    const QString notAFile = dest.isEmpty() ? QString() : NotAFileReason(dest, target);
+    if (!notAFile.isEmpty()) {
+        if (error) *error = notAFile;
+        return false;
+    }
     if (!dest.isEmpty()) {
         // The file keeps the mode it had (a user's read-only or private file stays so).
         struct stat st {};
@@ -218,7 +251,9 @@ bool IsStale(const QString& path, qint64 pid, qint64 minAgeMs) {
 // pid-less form whose target passes `oldForm`.
 int RemoveStale(const QString& folder, const std::function<bool(const QString&)>& written,
                 const std::function<bool(const QString&)>& oldForm, qint64 minAgeMs) {
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.tmp(?:([0-9]{1,10})-)?[0-9]{6}$"));
+    // Qt's lock and file beside a temporary it wrote into come with the pid form only.
+    static const QRegularExpression temporary(
+        QStringLiteral("^(.+)\\.tmp(?:(?:([0-9]{1,10})-)[0-9]{6}(?:\\.lock|\\.[A-Za-z0-9]{6})?|[0-9]{6})$"));
     int removed = 0;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
@@ -243,19 +278,22 @@ int RemoveStaleTemporaries(const QString& folder, const TemporaryTargets& target
         [&](const QString& target) { return MatchesAny(target, targets.oldForm); }, minAgeMs);
 }
 
+int RemoveStaleTemporariesOf(const QString& path, qint64 minAgeMs) {
+    const QString target = FinalTarget(path);
+    if (target.isEmpty()) return 0;
+    const QFileInfo file(target);
+    const QString name = file.fileName();
+    return RemoveStale(
+        file.absolutePath(), [&](const QString& t) { return t == name; }, [](const QString&) { return false; },
+        minAgeMs);
+}
+
 int RemoveStaleLinkedTemporaries(const QString& folder, const QStringList& linkNames, qint64 minAgeMs) {
     int removed = 0;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
         if (!MatchesAny(name, linkNames)) continue;
         const QString link = QDir(folder).filePath(name);
-        if (!QFileInfo(link).isSymLink()) continue;
-        const QString target = FinalTarget(link);
-        if (target.isEmpty()) continue;
-        const QFileInfo file(target);
-        const QString linked = file.fileName();
-        removed += RemoveStale(
-            file.absolutePath(), [&](const QString& t) { return t == linked; }, [](const QString&) { return false; },
-            minAgeMs);
+        if (QFileInfo(link).isSymLink()) removed += RemoveStaleTemporariesOf(link, minAgeMs);
     }
     return removed;
 }

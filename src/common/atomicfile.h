@@ -14,11 +14,26 @@ class QFileDevice;
 namespace common {
 
 // Reasons are Chinese and name the cause (磁盘空间不足, 没有写入权限 ...), never "Unknown error".
+// Only files are written over: a target (or the file its links lead to) that is a folder, a
+// FIFO, a device or a socket is refused before anything is written, and stays as it was.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Renames source over target in one step (target replaced when it exists, its mode kept). A
 // symbolic link at target stays: source takes the place of the file it points at (copied there
-// through a temporary file when that file lies on another file system).
+// through a temporary file when that file lies on another file system). A target that is not a
+// file is refused as above.
 bool ReplaceFile(const QString& source, const QString& target, QString* error = nullptr);
+
+// The file a path finally names, symbolic links followed (a relative link from its own folder):
+// what a write through that path replaces. Empty, with errno ELOOP, for a chain that goes round.
+QString FinalTarget(const QString& path);
+// Makes a new file beside target under the name a later start can sweep when its writer is gone,
+// "<target>.tmp<pid>-<six digits>", with O_EXCL; the descriptor (close-on-exec) or -1 with errno.
+int OpenTemporaryFor(const QString& target, unsigned mode, QString* temporary);
+
+// Under a file-size limit (RLIMIT_FSIZE) the kernel ends a process that writes past it with
+// SIGXFSZ, before its writer can say why or remove its temporary. Every program that writes files
+// calls this first: such a write then fails with EFBIG, said as a full disk, and nothing is left.
+void IgnoreFileSizeSignal();
 
 // A file written piece by piece (a download) that takes the target's place only on commit().
 // Every write is checked; commit() syncs the data before the rename and the folder after it.
@@ -43,6 +58,7 @@ public:
 
 private:
     bool fail(int errnum, QString* error);
+    bool refuseNonFile(QString* error);  // false, said, when the target is no file
 
     QString path_, target_, temp_;
     int fd_ = -1;
@@ -52,8 +68,10 @@ private:
 
 // Temporary files left by writes that were killed (a copy of the whole program among them). A
 // write names its temporary "<target>.tmp<pid>-<six digits>" beside its target; older builds
-// named it "<target>.tmp<six digits>". In folder (not below it), a regular file of the first form
-// whose target matches one of `written`, or of the second form whose target matches one of
+// named it "<target>.tmp<six digits>". A temporary of the first form that Qt wrote into (the
+// settings) may leave Qt's own lock "<temporary>.lock" and file "<temporary>.<six letters>"
+// beside it, which count as the temporary. In folder (not below it), a regular file of the first
+// form whose target matches one of `written`, or of the second form whose target matches one of
 // `oldForm` (wildcards, without regard to case), is removed when it was last changed at least
 // minAgeMs ago and, for the first form, its writer no longer runs. Nothing else is touched,
 // however it is named. Returns how many were removed.
@@ -69,5 +87,8 @@ int RemoveStaleTemporaries(const QString& folder, const TemporaryTargets& target
 // "<the linked file's name>.tmp<pid>-<six digits>" of a writer that is gone goes.
 int RemoveStaleLinkedTemporaries(const QString& folder, const QStringList& linkNames,
                                  qint64 minAgeMs = kStaleTemporaryAgeMs);
+// The same for one file: the stale temporaries of the file path finally names (links followed),
+// in that file's folder and for that name only.
+int RemoveStaleTemporariesOf(const QString& path, qint64 minAgeMs = kStaleTemporaryAgeMs);
 
 }  // namespace common

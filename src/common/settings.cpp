@@ -1,5 +1,6 @@
 #include "common/settings.h"
 
+#include "common/atomicfile.h"
 #include "common/fileerror.h"
 #include "common/localfile.h"
 #include "common/paths.h"
@@ -117,16 +118,17 @@ std::atomic<bool> busySaid{false};
 std::mutex pendingMutex;
 QMap<QString, QString> pending;
 
-// Why the settings cannot be written, from what the system says to a write (a look at the modes
-// would be wrong for root, whom only a read-only disk stops): a file made in the folder, then the
-// settings file opened for writing.
-QString CannotSaveText(const QString& path) {
+// Why the settings cannot be written: from the error a write met (a full disk, a file-size limit),
+// or else from what the system says to a write (a look at the modes would be wrong for root, whom
+// only a read-only disk stops): a file made in the folder, then the settings file opened for writing.
+QString CannotSaveText(const QString& path, int writeError) {
     const QString folder = QFileInfo(path).absolutePath();
+    const QString text = QStringLiteral("设置无法保存：%1 不能写入（%2）。本次运行中更改的设置不会保存。");
+    if (writeError != 0) return text.arg(QDir::toNativeSeparators(path), FileErrorText(writeError));
     QDir().mkpath(folder);
     const QString where = QDir::toNativeSeparators(folder);
     const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.Lotvane.probe%1").arg(::getpid()));
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const QString text = QStringLiteral("设置无法保存：%1 不能写入（%2）。本次运行中更改的设置不会保存。");
     if (fd < 0) return text.arg(where, FileErrorText(errno));
     const bool wrote = ::write(fd, "x", 1) == 1;
     const int writeErrno = errno;
@@ -149,7 +151,13 @@ void Say(std::atomic<bool>& said, const QString& text) {
     notice(text);
 }
 
-void SayCannotSave(const QString& path) { Say(saveFailureSaid, CannotSaveText(path)); }
+void SayCannotSave(const QString& path, int writeError = 0) { Say(saveFailureSaid, CannotSaveText(path, writeError)); }
+
+// A store that stopped being usable in the run (the file grew past its limit, a folder took the
+// lock's name): the values stay in the run, and why is said once.
+void SayUnusable(const QString& why) {
+    Say(saveFailureSaid, QStringLiteral("设置无法保存：设置文件不能使用（%1）。本次运行中更改的设置不会保存。").arg(why));
+}
 
 void SayInUse(const QString& path) {
     Say(busySaid, QStringLiteral("设置正被另一个程序使用（%1 被锁定），暂时不能保存。更改的设置保留在本次运行中，"
@@ -157,48 +165,91 @@ void SayInUse(const QString& path) {
                       .arg(QDir::toNativeSeparators(path + QStringLiteral(".lock"))));
 }
 
-// Writes the values into the settings file while this process holds its lock: the file is copied
-// into a file made here under a fresh name, QSettings writes the values there (in its own format,
-// beside every other key), and that file is renamed over the settings. QSettings itself would
-// wait for the lock without end. False when the folder or the file cannot be written.
-bool WriteUnderLock(const QString& path, const QMap<QString, QString>& values) {
-    const QByteArray name = QFile::encodeName(path);
+// Makes the file's next copy: its bytes now, beside it under a temporary name that carries this
+// process's pid (so that a start can tell a killed save's leftover), with the file's mode. The
+// temporary's name, or empty with *err.
+QString CopyBeside(const QString& target, int* err) {
     QByteArray current;
     struct stat before {};
-    const bool existed = ::stat(name.constData(), &before) == 0;
-    if (existed && !ReadRegularFile(path, kSettingsLimit, &current)) return false;
-    QByteArray temporary = name + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, existed ? (before.st_mode & 0777) : 0600) == 0 &&
-              ::write(fd, current.constData(), size_t(current.size())) == current.size();
-    ::close(fd);
-    if (ok) {
-        QSettings store(QFile::decodeName(temporary), QSettings::IniFormat);
-        for (auto it = values.begin(); it != values.end(); ++it) store.setValue(KeyOf(it.key()), it.value());
-        store.sync();
-        ok = store.status() == QSettings::NoError;
+    const bool existed = ::stat(QFile::encodeName(target).constData(), &before) == 0;
+    if (existed && !ReadRegularFile(target, kSettingsLimit, &current)) {
+        *err = 0;
+        return {};
     }
+    QString temporary;
+    const int fd = OpenTemporaryFor(target, 0600, &temporary);
+    if (fd < 0) {
+        *err = errno;
+        return {};
+    }
+    bool ok = ::fchmod(fd, existed ? (before.st_mode & 0777) : 0600) == 0;
+    // A write stopped short (a file-size limit) says why only when it is tried again.
+    for (qsizetype done = 0; ok && done < current.size();) {
+        const ssize_t n = ::write(fd, current.constData() + done, size_t(current.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *err = n < 0 ? errno : ENOSPC;
+            ok = false;
+        } else {
+            done += n;
+        }
+    }
+    ::close(fd);
+    if (ok) return temporary;
+    ::unlink(QFile::encodeName(temporary).constData());
+    return {};
+}
+
+// QSettings knows a file it read by its size and time (to the millisecond): a new file alike in
+// both would read as the old one, so its time moves on a millisecond.
+void SetApartFrom(const QByteArray& temporary, const struct stat& before) {
+    struct stat after {};
+    if (::stat(temporary.constData(), &after) != 0 || after.st_size != before.st_size ||
+        after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec / 1000000 != before.st_mtim.tv_nsec / 1000000)
+        return;
+    timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec / 1000000 + 1) * 1000000;
+    if (times[1].tv_nsec >= 1000000000) {
+        times[1].tv_sec += 1;
+        times[1].tv_nsec -= 1000000000;
+    }
+    ::utimensat(AT_FDCWD, temporary.constData(), times, 0);
+}
+
+// Writes the values into the settings file while this process holds its lock: the file is copied
+// into a file made beside it under a fresh name, QSettings writes the values there (in its own
+// format, beside every other key), and that file is renamed over the settings. A settings file
+// that is a link (settings kept elsewhere) stays one: the file it leads to is replaced, in its
+// own folder. QSettings itself would wait for the lock without end. False when the folder or the
+// file cannot be written, with the error met when one is known (else 0).
+bool WriteUnderLock(const QString& path, const QMap<QString, QString>& values, int* err) {
+    *err = 0;
+    const QString target = FinalTarget(path);
+    if (target.isEmpty()) {
+        *err = ELOOP;
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(target);
+    struct stat before {};
+    const bool existed = ::stat(name.constData(), &before) == 0;
+    const QString copy = CopyBeside(target, err);
+    if (copy.isEmpty()) return false;
+    const QByteArray temporary = QFile::encodeName(copy);
+    QSettings store(copy, QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it) store.setValue(KeyOf(it.key()), it.value());
+    store.sync();
+    bool ok = store.status() == QSettings::NoError;
+    if (!ok) *err = errno == EFBIG || errno == ENOSPC ? errno : 0;
     if (ok) {
         // On the disk before the rename, so that a crash leaves the old settings or the new ones.
         const int written = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
         ok = written >= 0 && ::fsync(written) == 0;
+        if (!ok) *err = errno;
         if (written >= 0) ::close(written);
     }
-    struct stat after {};
-    if (ok && existed && ::stat(temporary.constData(), &after) == 0 && after.st_size == before.st_size &&
-        after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec / 1000000 == before.st_mtim.tv_nsec / 1000000) {
-        // QSettings knows a file it read by its size and time (to the millisecond): a new file
-        // alike in both would read as the old one, so its time moves on a millisecond.
-        timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
-        times[1].tv_nsec = (times[1].tv_nsec / 1000000 + 1) * 1000000;
-        if (times[1].tv_nsec >= 1000000000) {
-            times[1].tv_sec += 1;
-            times[1].tv_nsec -= 1000000000;
-        }
-        ::utimensat(AT_FDCWD, temporary.constData(), times, 0);
-    }
+    if (ok && existed) SetApartFrom(temporary, before);
     if (ok && ::rename(temporary.constData(), name.constData()) == 0) return true;
+    if (ok) *err = errno;
     ::unlink(temporary.constData());
     return false;
 }
@@ -217,9 +268,10 @@ void WritePending(const QString& path, const QMap<QString, QString>& values) {
         if (lock.error() == QLockFile::LockFailedError) return SayInUse(path);
         return SayCannotSave(path);
     }
-    const bool written = WriteUnderLock(path, values);
+    int writeError = 0;
+    const bool written = WriteUnderLock(path, values, &writeError);
     lock.unlock();
-    if (!written) return SayCannotSave(path);
+    if (!written) return SayCannotSave(path, writeError);
     std::lock_guard<std::mutex> hold(pendingMutex);
     for (auto it = values.begin(); it != values.end(); ++it)
         if (pending.value(it.key()) == it.value()) pending.remove(it.key());
@@ -236,6 +288,8 @@ QString SettingsFilePath() {
 QString SettingsProblem() {
     const QString why = CheckedStore(SettingsFilePath());
     if (why.isEmpty()) return {};
+    // The start says this, that the run's changes are not saved: a save says it no more.
+    saveFailureSaid = true;
     return QStringLiteral("设置文件不能使用（%1）。本次运行使用默认设置，更改的设置不会保存。").arg(why);
 }
 
@@ -250,18 +304,20 @@ QString GetSetting(const QString& key) {
 }
 
 void SaveSetting(const QString& key, const QString& value) {
-    auto s = Store();
-    if (!s) return;
+    const QString path = SettingsFilePath();
+    const QString unusable = CheckedStore(path);
     QMap<QString, QString> values;
     {
         std::lock_guard<std::mutex> hold(pendingMutex);
-        // A value that stands already is not written again: the file changes only when a setting does.
-        if (pending.isEmpty() && s->contains(KeyOf(key)) && s->value(KeyOf(key)).toString() == value) return;
+        if (unusable.isEmpty() && pending.isEmpty()) {
+            // A value that stands already is not written again: the file changes only when a setting does.
+            const QSettings store(path, QSettings::IniFormat);
+            if (store.contains(KeyOf(key)) && store.value(KeyOf(key)).toString() == value) return;
+        }
         pending.insert(key, value);
         values = pending;
     }
-    const QString path = s->fileName();
-    s.reset();
+    if (!unusable.isEmpty()) return SayUnusable(unusable);
     WritePending(path, values);
 }
 

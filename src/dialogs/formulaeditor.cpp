@@ -144,7 +144,7 @@ void FormulaEditor::pageArrived(QNetworkReply* reply) {
     const bool ok = reply->error() == QNetworkReply::NoError && (!isHttp || (status >= 200 && status <= 299));
     if (ok) {
         const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        browser_->showHtml(common::DecodeWebPage(reply->readAll(), type), reply->request().url().toString());
+        browser_->showHtml(common::DecodeWebPage(platform::ReplyBody(reply), type), reply->request().url().toString());
     }
     emit pageFinished(ok);
 }

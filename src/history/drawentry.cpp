@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace history {
@@ -120,14 +121,23 @@ bool WriteDrawFileViaFlag(const QString& drawFilePath, const QString& flagPath, 
     QString why;
     if (WriteDrawFile(flagPath, drawTexts, &why) && common::ReplaceFile(flagPath, drawFilePath, &why)) return true;
     QFile::remove(flagPath);
-    // FLAG.TXT is a name the player never sees: the reason names the draw file instead, and a
-    // folder that takes no new file (read-only, full of entries) is said to be the cause.
-    if (error) {
-        *error = why.replace(QDir::toNativeSeparators(flagPath), QDir::toNativeSeparators(drawFilePath));
-        const QString folder = QFileInfo(flagPath).absolutePath();
-        if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-            *error += QStringLiteral("（程序文件夹 %1 不能写入）").arg(QDir::toNativeSeparators(folder));
+    if (!error) return false;
+    // Something that stays at FLAG.TXT's name (a folder) is what failed: the reason names it.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(flagPath).constData(), &st) == 0) {
+        *error = why;
+        return false;
     }
+    // Otherwise FLAG.TXT is a name the player never sees: the reason names the draw file instead
+    // (a rename that failed is a write of the draw file that failed), and a folder that takes no
+    // new file (read-only, full of entries) is said to be the cause.
+    const QString flag = QDir::toNativeSeparators(flagPath);
+    const QString draw = QDir::toNativeSeparators(drawFilePath);
+    why.replace(QStringLiteral("无法把 %1 改名为 %2").arg(flag, draw), QStringLiteral("无法写入 %1").arg(draw));
+    *error = why.replace(flag, draw);
+    const QString folder = QFileInfo(flagPath).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        *error += QStringLiteral("（程序文件夹 %1 不能写入）").arg(QDir::toNativeSeparators(folder));
     return false;
 }
 

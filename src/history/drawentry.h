@@ -62,7 +62,8 @@ private:
 // Writes the draw file whole through FLAG.TXT: FLAG.TXT (in flagPath) is written completely,
 // then renamed over drawFilePath. Nothing is lost on failure: the draw file keeps its old bytes
 // and FLAG.TXT is removed. A draw file that cannot be read, a folder and a read-only file are
-// left alone. False with *error, which names the draw file (never FLAG.TXT) and the reason.
+// left alone. False with *error, which names the file that failed and the reason: the draw file,
+// or FLAG.TXT only when something the program cannot remove (a folder) stands at its name.
 bool WriteDrawFileViaFlag(const QString& drawFilePath, const QString& flagPath, const QStringList& drawTexts,
                           QString* error = nullptr);
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -37,10 +38,15 @@ constexpr char kRefused[] = "0\n";
 constexpr char kShown[] = "1\n";
 // How often the holder looks at its endpoint and the file naming it when nothing told it of a change.
 constexpr int kKeeperPollMs = 500;
-// A client that connected sends its line at once; one that does not is dropped after this.
-constexpr int kClientLineMs = 5000;
+// A client that connected sends its line at once; one that does not is dropped after this, and
+// sooner when the room for clients is needed.
+constexpr int kClientLineMs = 500;
+// Clients served at once; past it the one waiting longest for its line makes room.
+constexpr size_t kMaxClients = 32;
 // How long a start waits for one look's answer (the holder answers from a thread of its own).
 constexpr int kShowAnswerMs = 1000;
+// A naming file that could not be made again (a full disk) is tried again no sooner than this.
+constexpr int kNamingRetryMs = 1000;
 
 // The folder the user's runtime files belong in; the home folder's cache where the session
 // names none (a relative name counts as none).
@@ -142,23 +148,48 @@ Naming ReadNaming(const QString& path) {
     return {endpoint, lines[1]};
 }
 
-// Names the endpoint in a file made here and now (O_EXCL under a fresh name, checked: a regular
-// file of this user with one link that others cannot write), renamed over whatever stood at the
-// name. A file found there, a hard link to the player's draws or a symbolic link, loses its name
-// only: it is never opened, let alone written. Empty, or why not (in Chinese).
+// Gives a file made without a name (O_TMPFILE) a fresh name beside path: 0, or errno.
+int NameAnonymous(int fd, const QByteArray& path, QByteArray* temporary) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int i = 0; i < 100; ++i) {
+        *temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate() | 0x80000000u, 36);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary->constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != EEXIST) break;
+    }
+    const int e = errno;
+    temporary->clear();
+    return e;
+}
+
+// Names the endpoint in a file made here and now (without a name until it is whole where the file
+// system allows, else O_EXCL under a fresh name; checked: a regular file of this user that others
+// cannot write, linked nowhere else), renamed over whatever stood at the name. A file found there,
+// a hard link to the player's draws or a symbolic link, loses its name only: it is never opened,
+// let alone written. A write that fails (a full disk), or a process that dies while writing, then
+// leaves nothing in the folder and does not even change it. Empty, or why not (in Chinese).
 QString WriteNaming(const QString& path, const QString& endpoint, const QByteArray& folder, ino_t* written) {
     const QByteArray name = QFile::encodeName(path);
-    QByteArray temporary = name + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return common::FileErrorText(errno);
+    QByteArray temporary;
+    int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool anonymous = fd >= 0;
+    if (!anonymous) {
+        temporary = name + ".XXXXXX";
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) return common::FileErrorText(errno);
+    }
     const QByteArray text = QFile::encodeName(endpoint) + '\n' + folder + '\n';
     struct stat st {};
     bool ok = ::fchmod(fd, 0644) == 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
               ::fstat(fd, &st) == 0;
     int e = errno;
-    if (ok && (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::getuid() || (st.st_mode & 022) != 0)) {
+    if (ok && (!S_ISREG(st.st_mode) || st.st_nlink != (anonymous ? 0 : 1) || st.st_uid != ::getuid() ||
+               (st.st_mode & 022) != 0)) {
         ok = false;
         e = EPERM;
+    }
+    if (ok && anonymous) {
+        e = NameAnonymous(fd, name, &temporary);
+        ok = e == 0;
     }
     ::close(fd);
     if (ok && ::rename(temporary.constData(), name.constData()) != 0) {
@@ -166,7 +197,7 @@ QString WriteNaming(const QString& path, const QString& endpoint, const QByteArr
         e = errno;
     }
     if (!ok) {
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty()) ::unlink(temporary.constData());
         return common::FileErrorText(e);
     }
     *written = st.st_ino;
@@ -294,7 +325,7 @@ int Listen(const QString& endpoint, int* error) {
     }
     ::unlink(address.sun_path);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(address.sun_path, 0600) != 0 ||
-        ::listen(fd, 16) != 0) {
+        ::listen(fd, 64) != 0) {
         *error = errno;
         ::close(fd);
         return -1;
@@ -435,12 +466,23 @@ struct SingleInstance::Keeper {
             const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) return;
             // Only the user's own processes are served; a stranger's request is not read.
-            if (!PeerIsOwnUser(fd) || clients_.size() >= 32) {
+            if (!PeerIsOwnUser(fd) || !makeRoom()) {
                 ::close(fd);
                 continue;
             }
             clients_.push_back({fd, {}, QDeadlineTimer(kClientLineMs)});
+            read(fd);  // its line is usually there already
         }
+    }
+
+    // Idle clients cannot shut a request out: when all places are taken, the oldest client that
+    // has not sent its line goes. False when every place holds a request waiting for its answer.
+    bool makeRoom() {
+        if (clients_.size() < kMaxClients) return true;
+        const auto idle = std::find_if(clients_.begin(), clients_.end(), [](const Client& c) { return c.request == 0; });
+        if (idle == clients_.end()) return false;
+        drop(idle);
+        return true;
     }
 
     void read(int fd) {
@@ -521,15 +563,21 @@ struct SingleInstance::Keeper {
 
     // The naming file removed or replaced (by a cleaner, or a link put in its place): a new one
     // is made and renamed in; the file that stood there is left as it is.
+    // One that cannot be made is tried again at a calm pace, and the thread's own changes to the
+    // folder do not wake it: each would be a new attempt at once.
     void keepNaming() {
-        if (named_ == 0 || InodeAt(owner_->lockPath_) == named_) return;
+        if (named_ == 0 || InodeAt(owner_->lockPath_) == named_ || !namingRetry_.hasExpired()) return;
         ino_t written = 0;
-        if (WriteNaming(owner_->lockPath_, owner_->endpoint_, folder_, &written).isEmpty()) named_ = written;
+        const bool made = WriteNaming(owner_->lockPath_, owner_->endpoint_, folder_, &written).isEmpty();
+        drain(watch_);  // a change by another shows at the next look all the same
+        if (made) named_ = written;
+        else namingRetry_ = QDeadlineTimer(kNamingRetryMs);
     }
 
     SingleInstance* owner_;
     int listen_;
     ino_t named_;  // the naming file this copy made, 0 when it could make none
+    QDeadlineTimer namingRetry_;  // expired: the naming file may be made again now
     QByteArray folder_;
     ino_t listening_ = 0;
     int wake_[2] = {-1, -1};

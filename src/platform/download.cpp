@@ -159,11 +159,47 @@ DownloadResult ReadLocal(const QString& path, int timeoutMs, const ProgressFn& p
     return result;
 }
 
+// The body of a reply under LimitReply, taken as it comes: Qt's network thread reads from the
+// socket only while the reply's own buffer has room, so taking the bytes here is what lets it
+// go on, and a body past the limit is never read whole.
+class LimitedBody : public QObject {
+public:
+    static constexpr char kName[] = "LimitedBody";
+    LimitedBody(QNetworkReply* reply, qint64 maxBytes) : QObject(reply), reply_(reply), maxBytes_(maxBytes) {
+        setObjectName(QLatin1String(kName));
+    }
+    void take() {
+        if (tooLarge_ || !reply_->isOpen()) return;
+        const QByteArray piece = reply_->readAll();
+        if (maxBytes_ > 0 && bytes_.size() + piece.size() > maxBytes_) {
+            tooLarge_ = true;
+            bytes_.clear();
+            reply_->abort();
+            return;
+        }
+        bytes_ += piece;
+    }
+    QByteArray bytes() {
+        take();
+        return bytes_;
+    }
+
+private:
+    QNetworkReply* reply_;
+    qint64 maxBytes_;
+    QByteArray bytes_;
+    bool tooLarge_ = false;
+};
+
 }  // namespace
 
 void LimitReply(QNetworkReply* reply, qint64 maxBytes, int timeoutMs) {
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 got, qint64 total) {
-        if (maxBytes > 0 && (got > maxBytes || total > maxBytes)) reply->abort();
+    reply->setReadBufferSize(kReplyReadBuffer);
+    auto* body = new LimitedBody(reply, maxBytes);
+    QObject::connect(reply, &QNetworkReply::readyRead, body, &LimitedBody::take);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (maxBytes > 0 && declared.isValid() && declared.toLongLong() > maxBytes) reply->abort();
     });
     if (timeoutMs > 0) {
         auto* deadline = new QTimer(reply);
@@ -173,6 +209,11 @@ void LimitReply(QNetworkReply* reply, qint64 maxBytes, int timeoutMs) {
         });
         deadline->start(timeoutMs);
     }
+}
+
+QByteArray ReplyBody(QNetworkReply* reply) {
+    QObject* body = reply->findChild<QObject*>(QLatin1String(LimitedBody::kName), Qt::FindDirectChildrenOnly);
+    return body ? static_cast<LimitedBody*>(body)->bytes() : reply->readAll();
 }
 
 SlowHostScope::SlowHostScope() {
@@ -218,6 +259,8 @@ static DownloadResult Transfer(const QString& address, int timeoutMs, const Prog
     }
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(MakeRequest(url));
+    // Read as it comes below: the socket is read no faster than the body is taken.
+    reply->setReadBufferSize(kReplyReadBuffer);
     *current = reply;
     QEventLoop loop;
     bool timedOut = false, sinkFailed = false, progressAborted = false, tooLarge = false;

@@ -56,9 +56,18 @@ DownloadResult DownloadToFile(const QString& url, const QString& path, int timeo
 QNetworkRequest FreshRequest(const QUrl& url, int timeoutMs = kDefaultTimeoutMs,
                              QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::NoLessSafeRedirectPolicy);
 
-// For a page loaded asynchronously through a QNetworkReply of its own: the reply is aborted
-// (it then finishes with an error) past maxBytes or when timeoutMs have passed since now.
+// What a reply may hold unread: the network layer reads no further from the socket until the
+// program has taken it, so a server that never ends costs at most its limit and this.
+inline constexpr qint64 kReplyReadBuffer = 64 * 1024;
+
+// For a page loaded asynchronously through a QNetworkReply of its own: the body is taken as it
+// comes (the reply holds at most kReplyReadBuffer unread), and the reply is aborted (it then
+// finishes with an error) past maxBytes or when timeoutMs have passed since now. Its body is
+// then read with ReplyBody, not from the reply.
 void LimitReply(QNetworkReply* reply, qint64 maxBytes = kPageLimit, int timeoutMs = kDefaultTimeoutMs);
+// The body a reply under LimitReply took (with what it still holds); a reply without the limit
+// is read as it is.
+QByteArray ReplyBody(QNetworkReply* reply);
 
 // While one of these lives (the start road), a host that once failed to answer within the time
 // limit is not asked again: its later requests fail at once as unreachable, so a stalled server

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,13 +140,18 @@ struct Program {
 // Index of an element for the given subscripts; throws Subscript out of range.
 size_t ElementOffset(const ArrayData& a, const int32_t* idx, size_t n);
 
+// Called for every token the lexer reads and the compiler takes, so that compiling a long text
+// answers to the time limit (it may throw); empty when nothing is to be answered to.
+using CompileStep = std::function<void()>;
+
 // Parses code into a program; throws CompileError.
-std::shared_ptr<Program> Compile(const QString& code);
+std::shared_ptr<Program> Compile(const QString& code, const CompileStep& step = {});
 // Code compiled for Execute (statements) or Eval (one expression, as the program's only top
 // statement's value): names of `context`'s locals and its class's members are visible.
 struct DynamicContext {
     const Proc* proc = nullptr;
     bool expression = false;
+    CompileStep step;
 };
 std::shared_ptr<Program> CompileDynamic(const QString& code, const DynamicContext& ctx);
 

@@ -77,10 +77,11 @@ const ArrayData& arrayArg(const Variant& v) {
     return *v.arrayData();
 }
 
-Variant splitText(const std::vector<Variant>& a) {
+Variant splitText(Interp& I, const std::vector<Variant>& a) {
     if (a[0].isNull())
         Throw(94);
     const QString s = text(a[0]);
+    I.tickText(s.size());
     const QString delim = a.size() > 1 ? text(a[1]) : QStringLiteral(" ");
     const int32_t count = a.size() > 2 ? IntArgument(a[2]) : -1;
     if (count < -1)
@@ -103,6 +104,7 @@ Variant splitText(const std::vector<Variant>& a) {
                     break;
                 }
                 parts.emplace_back(s.mid(pos, hit - pos));
+                I.tick();
                 pos = hit + delim.size();
                 if (int64_t(parts.size()) > kMaxArrayElements)
                     Throw(7);
@@ -151,7 +153,7 @@ int32_t localeId(const std::vector<Variant>& a) {
     Throw(447);
 }
 
-Variant replaceText(const std::vector<Variant>& a) {
+Variant replaceText(Interp& I, const std::vector<Variant>& a) {
     for (size_t i = 0; i < 3; ++i)
         if (a[i].isNull())
             Throw(94);
@@ -164,6 +166,7 @@ Variant replaceText(const std::vector<Variant>& a) {
     if (start > s.size())
         return Variant(QString());
     const QString rest = s.mid(start - 1);
+    I.tickText(rest.size());
     if (find.isEmpty() || count == 0)
         return Variant(rest);
     QString out;
@@ -175,6 +178,7 @@ Variant replaceText(const std::vector<Variant>& a) {
         out += QStringView(rest).mid(pos, hit - pos);
         out += with;
         Ops::checkLength(out.size());
+        I.tick();
         pos = hit + find.size();
         if (count > 0)
             --count;
@@ -231,7 +235,7 @@ Variant oneChar(QChar c) {
     return Variant(QString(c));
 }
 
-Variant leftOrRight(BuiltinArgs& a, bool left) {
+Variant leftOrRight(Interp& I, BuiltinArgs& a, bool left) {
     // The length is checked before a Null text passes through.
     const int32_t n = IntArgument(a[1]);
     if (n < 0)
@@ -242,6 +246,7 @@ Variant leftOrRight(BuiltinArgs& a, bool left) {
         // The argument's own text is cut where it is (a text nothing else holds is not copied).
         QString& s = a[0].stringRef();
         if (n < s.size()) {
+            I.tickText(n);
             if (left)
                 s.truncate(n);
             else
@@ -250,10 +255,11 @@ Variant leftOrRight(BuiltinArgs& a, bool left) {
         return std::move(a[0]);
     }
     const QString s = text(a[0]);
+    I.tickText(std::min<qsizetype>(n, s.size()));
     return Variant(left ? s.left(n) : s.right(n));
 }
 
-Variant midOf(const Variant& text0, const Variant& from, const Variant* length) {
+Variant midOf(Interp& I, const Variant& text0, const Variant& from, const Variant* length) {
     // A Null length is 94 before anything else; start and length are checked before a Null
     // text passes through.
     if (length && length->isNull())
@@ -276,10 +282,12 @@ Variant midOf(const Variant& text0, const Variant& from, const Variant* length) 
         return Variant(QString());
     if (len == 1 || (len < 0 && start == s.size()))
         return oneChar(s[start - 1]);
+    const qsizetype rest = s.size() - (start - 1);
+    I.tickText(len < 0 ? rest : std::min<qsizetype>(len, rest));
     return Variant(s.mid(start - 1, len));
 }
 
-Variant InStr(Interp&, BuiltinArgs& a) {
+Variant InStr(Interp& I, BuiltinArgs& a) {
     int32_t start = 1;
     size_t i = 0;
     if (a.size() >= 3) {
@@ -291,6 +299,7 @@ Variant InStr(Interp&, BuiltinArgs& a) {
     if (start < 1)
         Throw(5);
     const QString s = text(a[i]), f = text(a[i + 1]);
+    I.tickText(s.size());
     const Qt::CaseSensitivity cs = CompareMode(a, i + 2);
     if (start > s.size())
         return Variant::makeLong(0);
@@ -299,11 +308,12 @@ Variant InStr(Interp&, BuiltinArgs& a) {
     return Variant::makeLong(int32_t(s.indexOf(f, start - 1, cs) + 1));
 }
 
-Variant InStrRev(Interp&, BuiltinArgs& a) {
+Variant InStrRev(Interp& I, BuiltinArgs& a) {
     // Unlike InStr, a Null text is an error, not a Null result.
     if (a[0].isNull() || a[1].isNull())
         Throw(94);
     const QString s = text(a[0]), f = text(a[1]);
+    I.tickText(s.size());
     int32_t start = a.size() > 2 ? IntArgument(a[2]) : -1;
     const Qt::CaseSensitivity cs = CompareMode(a, 3);
     if (start == -1)
@@ -320,7 +330,7 @@ Variant InStrRev(Interp&, BuiltinArgs& a) {
     return Variant::makeLong(int32_t(s.lastIndexOf(f, from, cs) + 1));
 }
 
-Variant Join(Interp&, BuiltinArgs& a) {
+Variant Join(Interp& I, BuiltinArgs& a) {
     if (a[0].isNull())
         Throw(94);
     const Variant list = defaultOf(a[0]);
@@ -337,35 +347,43 @@ Variant Join(Interp&, BuiltinArgs& a) {
             Throw(13);
         out += text(arr.items[k]);
         Ops::checkLength(out.size());
+        I.tick();
     }
+    I.tickText(out.size());
     return Variant(out);
 }
 
-Variant trimmed(BuiltinArgs& a, bool left, bool right) {
+Variant trimmed(Interp& I, BuiltinArgs& a, bool left, bool right) {
     if (a[0].isNull())
         return a[0];
-    return Variant(trimSpaces(text(a[0]), left, right));
+    const QString s = text(a[0]);
+    I.tickText(s.size());
+    return Variant(trimSpaces(s, left, right));
 }
 
-Variant changeCase(BuiltinArgs& a, bool upper) {
+Variant changeCase(Interp& I, BuiltinArgs& a, bool upper) {
     if (a[0].isNull())
         return a[0];
-    return Variant(upper ? text(a[0]).toUpper() : text(a[0]).toLower());
+    const QString s = text(a[0]);
+    I.tickText(s.size());
+    return Variant(upper ? s.toUpper() : s.toLower());
 }
 
-Variant Space(Interp&, BuiltinArgs& a) {
+Variant Space(Interp& I, BuiltinArgs& a) {
     const int32_t n = IntArgument(a[0]);
     if (n < 0)
         Throw(5);
     Ops::checkLength(n);
+    I.tickText(n);
     return Variant(QString(n, u' '));
 }
 
-Variant String(Interp&, BuiltinArgs& a) {
+Variant String(Interp& I, BuiltinArgs& a) {
     const int32_t n = IntArgument(a[0]);
     if (n < 0)
         Throw(5);
     Ops::checkLength(n);
+    I.tickText(n);
     QChar c;
     if (a[1].isNull())
         Throw(94);
@@ -382,18 +400,21 @@ Variant String(Interp&, BuiltinArgs& a) {
     return Variant(QString(n, c));
 }
 
-Variant StrReverse(Interp&, BuiltinArgs& a) {
+Variant StrReverse(Interp& I, BuiltinArgs& a) {
     if (a[0].isNull())
         Throw(94);
     QString s = text(a[0]);
+    I.tickText(s.size());
     std::reverse(s.begin(), s.end());
     return Variant(s);
 }
 
-Variant StrComp(Interp&, BuiltinArgs& a) {
+Variant StrComp(Interp& I, BuiltinArgs& a) {
     if (a[0].isNull() || a[1].isNull())
         return Variant::makeNull();
-    const int c = text(a[0]).compare(text(a[1]), CompareMode(a, 2));
+    const QString s = text(a[0]);
+    I.tickText(s.size());
+    const int c = s.compare(text(a[1]), CompareMode(a, 2));
     return Variant::makeInteger(int16_t(c < 0 ? -1 : c > 0 ? 1 : 0));
 }
 
@@ -589,7 +610,7 @@ using R = BuiltinOperands;
 
 // The built-ins that only read their arguments (see ReadingBuiltin).
 Variant ReadLength(Interp&, R a) { return lengthOf(*a[0]); }
-Variant ReadMid(Interp&, R a) { return midOf(*a[0], *a[1], a.size() > 2 ? a[2] : nullptr); }
+Variant ReadMid(Interp& I, R a) { return midOf(I, *a[0], *a[1], a.size() > 2 ? a[2] : nullptr); }
 Variant ReadCInt(Interp&, R a) { return Variant::makeInteger(a[0]->toInteger()); }
 Variant ReadCLng(Interp&, R a) { return Variant::makeLong(a[0]->toLong()); }
 Variant ReadCDbl(Interp&, R a) { return Variant::makeDouble(a[0]->toDouble()); }
@@ -597,19 +618,19 @@ Variant ReadCDbl(Interp&, R a) { return Variant::makeDouble(a[0]->toDouble()); }
 const Builtin kCore[] = {
     // text
     PureBuiltin(ReadingBuiltin<ReadLength, 1, 1>("len")),
-    PureBuiltin({"left", 2, 2, [](Interp&, A& a) { return leftOrRight(a, true); }}),
-    PureBuiltin({"right", 2, 2, [](Interp&, A& a) { return leftOrRight(a, false); }}),
+    PureBuiltin({"left", 2, 2, [](Interp& I, A& a) { return leftOrRight(I, a, true); }}),
+    PureBuiltin({"right", 2, 2, [](Interp& I, A& a) { return leftOrRight(I, a, false); }}),
     PureBuiltin(ReadingBuiltin<ReadMid, 2, 3>("mid")),
     PureBuiltin({"instr", 2, 4, InStr}),
     {"instrrev", 2, 4, InStrRev},
-    {"replace", 3, 6, [](Interp&, A& a) { return replaceText(a); }},
-    {"split", 1, 4, [](Interp&, A& a) { return splitText(a); }},
+    {"replace", 3, 6, [](Interp& I, A& a) { return replaceText(I, a); }},
+    {"split", 1, 4, [](Interp& I, A& a) { return splitText(I, a); }},
     {"join", 1, 2, Join},
-    {"trim", 1, 1, [](Interp&, A& a) { return trimmed(a, true, true); }},
-    {"ltrim", 1, 1, [](Interp&, A& a) { return trimmed(a, true, false); }},
-    {"rtrim", 1, 1, [](Interp&, A& a) { return trimmed(a, false, true); }},
-    {"ucase", 1, 1, [](Interp&, A& a) { return changeCase(a, true); }},
-    {"lcase", 1, 1, [](Interp&, A& a) { return changeCase(a, false); }},
+    {"trim", 1, 1, [](Interp& I, A& a) { return trimmed(I, a, true, true); }},
+    {"ltrim", 1, 1, [](Interp& I, A& a) { return trimmed(I, a, true, false); }},
+    {"rtrim", 1, 1, [](Interp& I, A& a) { return trimmed(I, a, false, true); }},
+    {"ucase", 1, 1, [](Interp& I, A& a) { return changeCase(I, a, true); }},
+    {"lcase", 1, 1, [](Interp& I, A& a) { return changeCase(I, a, false); }},
     {"space", 1, 1, Space},
     {"string", 2, 2, String},
     {"strreverse", 1, 1, StrReverse},

@@ -1,6 +1,7 @@
 // Text functions beyond the basic ones: Filter, Escape/Unescape and the byte view of a
 // string (LenB, LeftB, RightB, MidB, InStrB, AscB, ChrB) on its UTF-16 bytes, low byte first.
 #include "builtins.h"
+#include "interp.h"
 #include "ops.h"
 
 #include <QByteArray>
@@ -97,15 +98,18 @@ QString unescape(const QString& s) {
 Variant throughChars(Interp& I, const char* name, std::vector<Variant>& a, std::initializer_list<size_t> texts,
                      bool packResult) {
     for (size_t k : texts)
-        if (k < a.size() && !a[k].isNull())
-            a[k] = Variant(QString::fromLatin1(bytesOf(a[k].toString())));
+        if (k < a.size() && !a[k].isNull()) {
+            const QString s = a[k].toString();
+            I.tickText(s.size());
+            a[k] = Variant(QString::fromLatin1(bytesOf(s)));
+        }
     Variant r = FindBuiltin(QString::fromLatin1(name))->call(I, a);
     if (packResult && r.isString())
         return Variant(textOf(r.stringValue().toLatin1()));
     return r;
 }
 
-Variant filter(const std::vector<Variant>& a) {
+Variant filter(Interp& I, const std::vector<Variant>& a) {
     if (a[0].isNull())
         Throw(94);
     if (!a[0].isArray() || a[0].arrayData()->upper.size() != 1)
@@ -120,16 +124,20 @@ Variant filter(const std::vector<Variant>& a) {
         if (item.isNull())
             Throw(13);
         QString s = item.toString();
+        I.tick();
+        I.tickText(s.size());
         if (s.contains(value, cs) == include)
             out.emplace_back(std::move(s));
     }
     return Variant::makeArray(std::move(out));
 }
 
-Variant escapeOrUnescape(BuiltinArgs& a, bool escaping) {
+Variant escapeOrUnescape(Interp& I, BuiltinArgs& a, bool escaping) {
     if (a[0].isNull())
         Throw(94);
-    return Variant(escaping ? escape(a[0].toString()) : unescape(a[0].toString()));
+    const QString s = a[0].toString();
+    I.tickText(s.size());
+    return Variant(escaping ? escape(s) : unescape(s));
 }
 
 Variant LenB(Interp&, BuiltinArgs& a) {
@@ -159,9 +167,9 @@ Variant ChrB(Interp&, BuiltinArgs& a) {
 }
 
 const Builtin kText[] = {
-    {"filter", 2, 4, [](Interp&, BuiltinArgs& a) { return filter(a); }},
-    {"escape", 1, 1, [](Interp&, BuiltinArgs& a) { return escapeOrUnescape(a, true); }},
-    {"unescape", 1, 1, [](Interp&, BuiltinArgs& a) { return escapeOrUnescape(a, false); }},
+    {"filter", 2, 4, [](Interp& I, BuiltinArgs& a) { return filter(I, a); }},
+    {"escape", 1, 1, [](Interp& I, BuiltinArgs& a) { return escapeOrUnescape(I, a, true); }},
+    {"unescape", 1, 1, [](Interp& I, BuiltinArgs& a) { return escapeOrUnescape(I, a, false); }},
     {"lenb", 1, 1, LenB},
     {"leftb", 2, 2, [](Interp& I, BuiltinArgs& a) { return throughChars(I, "left", a, {0}, true); }},
     {"rightb", 2, 2, [](Interp& I, BuiltinArgs& a) { return throughChars(I, "right", a, {0}, true); }},

@@ -1,9 +1,24 @@
 // Scripting.Dictionary: keys in the order they were added, looked up by value.
 #include "objects.h"
 
+#include <utility>
+
 namespace script {
 
 namespace {
+
+// Where a key's normal form sits in the dictionary's own table: open addressing with linear
+// probing, at most half full. The table is the dictionary's own rather than a QHash because a
+// QHash insert cannot report memory that runs out (it is noexcept: the process ends); this one
+// grows before anything changes, by an allocation that throws as any other does.
+struct KeySlot {
+    uint32_t position = 0;  // the entry's index + 1; 0: free
+    uint32_t hash = 0;
+};
+
+uint32_t HashOf(const QString& norm) {
+    return uint32_t(qHash(norm, size_t(0)));
+}
 
 class Dictionary : public ObjectBase {
 public:
@@ -48,9 +63,10 @@ public:
         readOnly(access);
         if (k == QLatin1String("add")) {
             count(a, 2);
-            if (find(a[0]) >= 0)
+            QString n;
+            if (find(a[0], &n) >= 0)
                 Throw(457);
-            append(a[0], std::move(a[1]));
+            append(a[0], std::move(n), std::move(a[1]));
             return Variant();
         }
         if (k == QLatin1String("exists")) {
@@ -62,17 +78,12 @@ public:
             const int i = find(a[0]);
             if (i < 0)
                 Throw(32811);
-            keys_.erase(keys_.begin() + i);
-            items_.erase(items_.begin() + i);
-            reindex();
+            removeAt(i);
             return Variant();
         }
         if (k == QLatin1String("removeall")) {
             count(a, 0);
-            keys_.clear();
-            items_.clear();
-            strings_.clear();
-            others_.clear();
+            clearReferences();
             return Variant();
         }
         if (k == QLatin1String("keys")) {
@@ -87,18 +98,20 @@ public:
     }
 
     std::vector<Variant> elements(Interp&) override { return keys_; }
+    // The keys and items go once the dictionary is empty: a release may run script code.
     void clearReferences() override {
         std::vector<Variant> k, v;
         k.swap(keys_);
         v.swap(items_);
-        strings_.clear();
-        others_.clear();
+        norms_.clear();
+        slots_.clear();
     }
 
 private:
     std::vector<Variant> keys_, items_;
-    // Positions by key: text keys as they are (folded in text mode), other keys by norm().
-    QHash<QString, int> strings_, others_;
+    // Each key's normal form (norm()), by position; slots_ finds a position by it.
+    std::vector<QString> norms_;
+    std::vector<KeySlot> slots_;
     bool textMode_ = false;
 
     static void count(const std::vector<Variant>& a, size_t n) {
@@ -121,40 +134,108 @@ private:
         default: return u'n' + FormatNumber(k.toDouble(), 17);
         }
     }
-    QHash<QString, int>& index(const Variant& k) { return k.isString() ? strings_ : others_; }
-    static int lookup(const QHash<QString, int>& h, const QString& key) {
-        auto it = h.constFind(key);
-        return it == h.constEnd() ? -1 : *it;
+    // The slot of a normal form (of a text key, or of any other), or -1.
+    ptrdiff_t slotOf(const QString& n, bool text) const {
+        if (slots_.empty())
+            return -1;
+        const uint32_t h = HashOf(n);
+        const size_t mask = slots_.size() - 1;
+        for (size_t s = h & mask;; s = (s + 1) & mask) {
+            const KeySlot& slot = slots_[s];
+            if (!slot.position)
+                return -1;
+            const size_t i = slot.position - 1;
+            if (slot.hash == h && keys_[i].isString() == text && norms_[i] == n)
+                return ptrdiff_t(s);
+        }
     }
-    int find(const Variant& k) const {
-        const QString n = norm(k);
-        int i = lookup(k.isString() ? strings_ : others_, n);
+    int lookup(const QString& n, bool text) const {
+        const ptrdiff_t s = slotOf(n, text);
+        return s < 0 ? -1 : int(slots_[size_t(s)].position - 1);
+    }
+    // The position of a key, or -1; `normOut` receives the key's normal form.
+    int find(const Variant& k, QString* normOut = nullptr) const {
+        QString own;
+        QString& n = normOut ? *normOut : own;
+        n = norm(k);
+        int i = lookup(n, k.isString());
         // Empty is the same key as "" and as 0 (which stay two keys of their own).
         if (i < 0 && k.isEmpty()) {
-            i = lookup(strings_, QString());
+            i = lookup(QString(), true);
             if (i < 0)
-                i = lookup(others_, QStringLiteral("n0"));
+                i = lookup(QStringLiteral("n0"), false);
         } else if (i < 0 && (n.isEmpty() || n == QLatin1String("n0"))) {
-            i = lookup(others_, QStringLiteral("e"));
+            i = lookup(QStringLiteral("e"), false);
         }
         return i;
     }
-    void append(const Variant& k, Variant v) {
+    // Puts a position into a free slot of a table with room.
+    static void enter(std::vector<KeySlot>& table, KeySlot slot) {
+        const size_t mask = table.size() - 1;
+        size_t s = slot.hash & mask;
+        while (table[s].position)
+            s = (s + 1) & mask;
+        table[s] = slot;
+    }
+    // Takes a slot out, moving the later ones of its run back so that every probe still
+    // reaches its key.
+    void vacate(size_t s) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t next = (s + 1) & mask; slots_[next].position; next = (next + 1) & mask) {
+            const size_t home = slots_[next].hash & mask;
+            if (((next - home) & mask) >= ((next - s) & mask)) {
+                slots_[s] = slots_[next];
+                s = next;
+            }
+        }
+        slots_[s] = KeySlot{};
+    }
+    template <class T>
+    static void roomForOne(std::vector<T>& v) {
+        if (v.size() == v.capacity())
+            v.reserve(std::max<size_t>(8, v.capacity() * 2));
+    }
+    // Adds a key that is not there. Everything that may run out of memory comes first, and
+    // changes nothing the dictionary holds: an add that fails (error 7) adds nothing.
+    void append(const Variant& k, QString n, Variant v) {
+        const size_t count = keys_.size();
+        roomForOne(keys_);
+        roomForOne(items_);
+        roomForOne(norms_);
+        if ((count + 1) * 2 > slots_.size()) {
+            std::vector<KeySlot> bigger(std::max<size_t>(16, slots_.size() * 2));
+            for (const KeySlot& slot : slots_)
+                if (slot.position)
+                    enter(bigger, slot);
+            slots_.swap(bigger);
+        }
+        // Within the room made above; copying a key only counts a reference.
+        const uint32_t h = HashOf(n);
         keys_.push_back(k);
         items_.push_back(std::move(v));
-        index(k).insert(norm(k), int(keys_.size()) - 1);
+        norms_.push_back(std::move(n));
+        enter(slots_, KeySlot{uint32_t(count + 1), h});
     }
-    void reindex() {
-        strings_.clear();
-        others_.clear();
-        for (size_t i = 0; i < keys_.size(); ++i)
-            index(keys_[i]).insert(norm(keys_[i]), int(i));
+    // The key and the item go last, once the dictionary is whole again: releasing an object
+    // may run script code (Class_Terminate) that uses the dictionary.
+    void removeAt(int i) {
+        const size_t at = size_t(i);
+        vacate(size_t(slotOf(norms_[at], keys_[at].isString())));
+        const Variant key = std::move(keys_[at]), item = std::move(items_[at]);
+        keys_.erase(keys_.begin() + i);
+        items_.erase(items_.begin() + i);
+        norms_.erase(norms_.begin() + i);
+        // The entries after it moved down by one.
+        for (KeySlot& slot : slots_)
+            if (slot.position > uint32_t(i) + 1)
+                --slot.position;
     }
     Variant item(const Variant& k) {
-        int i = find(k);
+        QString n;
+        int i = find(k, &n);
         if (i < 0) {
             // Reading a missing key adds it with an Empty item.
-            append(k, Variant());
+            append(k, std::move(n), Variant());
             i = int(keys_.size()) - 1;
         }
         return items_[size_t(i)];
@@ -162,22 +243,26 @@ private:
     void set(const Variant& k, Variant v, bool isSet) {
         if (isSet)
             RequireObject(v, false);
-        const int i = find(k);
+        QString n;
+        const int i = find(k, &n);
         if (i >= 0) {
             items_[size_t(i)] = std::move(v);
             return;
         }
-        append(k, std::move(v));
+        append(k, std::move(n), std::move(v));
     }
     void rename(const Variant& from, const Variant& to) {
         const int i = find(from);
         if (i < 0)
             Throw(32811);
-        if (find(to) >= 0)
+        QString n;
+        if (find(to, &n) >= 0)
             Throw(457);
-        index(from).remove(norm(from));
-        keys_[size_t(i)] = to;
-        index(to).insert(norm(to), i);
+        const size_t at = size_t(i);
+        vacate(size_t(slotOf(norms_[at], keys_[at].isString())));
+        const Variant old = std::exchange(keys_[at], to);
+        norms_[at] = std::move(n);
+        enter(slots_, KeySlot{uint32_t(i + 1), HashOf(norms_[at])});
     }
 };
 

@@ -3,7 +3,6 @@
 #include "objects.h"
 #include "errortext.h"
 
-#include <pthread.h>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -17,16 +16,6 @@
 namespace script {
 
 namespace {
-
-// Stack kept free below the limit for the engine's own work between two checks (one level of
-// an expression, the compiler's, a release) and for raising the error. Calls, every level of
-// an expression that evaluates another below it, and the compiler check against the limit:
-// the tallest expression the compiler allows needs more than this reserve (a member chain over
-// 300 KB), so its height alone must never be what keeps it inside.
-constexpr size_t kStackReserve = 256 * 1024;
-// Stack a script may use when the thread's own cannot be found, or is unlimited.
-constexpr size_t kFallbackBudget = 1024 * 1024;
-constexpr size_t kMaxBudget = 256 * 1024 * 1024;
 
 int32_t indexValue(const Variant& v) {
     switch (v.type()) {
@@ -141,19 +130,25 @@ static inline Variant EvalOperand(Expr& e, Interp& I) {
 
 int Interp::declareGlobal(const QString& name) {
     const QString key = name.toLower();
-    auto it = globalIndex.constFind(key);
-    if (it != globalIndex.constEnd())
-        return *it;
+    auto it = globalIndex.find(key);
+    if (it != globalIndex.end())
+        return it->second;
+    // Both or neither, when memory runs out.
     globals.push_back(Global{name, Variant(), nullptr, false});
     const int idx = int(globals.size()) - 1;
-    globalIndex.insert(key, idx);
+    try {
+        globalIndex.emplace(key, idx);
+    } catch (...) {
+        globals.pop_back();
+        throw;
+    }
     ++generation;
     return idx;
 }
 
 __attribute__((noinline)) void Interp::lookUpGlobal(NameRef& r) {
-    auto it = globalIndex.constFind(r.key);
-    r.global = it == globalIndex.constEnd() ? -1 : *it;
+    auto it = globalIndex.find(r.key);
+    r.global = it == globalIndex.end() ? -1 : it->second;
     r.entry = r.global < 0 ? nullptr : &globals[size_t(r.global)];
     r.gen = generation;
 }
@@ -197,11 +192,20 @@ void FreeReserve(void* p) {
 void KeepMemoryReserve() {
     if (memoryReserve.load(std::memory_order_relaxed))
         return;
+    // Only when memory is there again: with as much room again beside it. Taken back while
+    // memory is still short, it would leave the host and the next text (which may be the one
+    // that frees what filled it) no room at all.
 #if defined(__linux__)
-    void* p = mmap(nullptr, kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* p = mmap(nullptr, 2 * kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
     if (p == MAP_FAILED)
         return;
+    munmap(static_cast<char*>(p) + kMemoryReserve, kMemoryReserve);
 #else
+    void* room = std::malloc(2 * kMemoryReserve);
+    if (!room)
+        return;
+    std::free(room);
     void* p = std::malloc(kMemoryReserve);
 #endif
     void* none = nullptr;
@@ -217,36 +221,6 @@ RuntimeError Interp::outOfMemory() {
 
 void Interp::stackOverflow() {
     Throw(28);
-}
-
-const char* StackLimitHere() {
-    // The thread's stack does not move: look it up once per thread.
-    thread_local const char* low = nullptr;
-    thread_local const char* high = nullptr;
-    thread_local bool known = false;
-    if (!known) {
-        known = true;
-        pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            void* addr = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr && size > 0) {
-                const size_t reserve = std::min(kStackReserve, size / 2);
-                low = static_cast<const char*>(addr) + reserve;
-                high = static_cast<const char*>(addr) + size;
-            }
-            pthread_attr_destroy(&attr);
-        }
-    }
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    const uintptr_t h = reinterpret_cast<uintptr_t>(here);
-    // Not on the thread's own stack (or it is unknown): a fixed budget from here.
-    if (!low || here <= low || here > high)
-        return here - std::min<uintptr_t>(kFallbackBudget, h);
-    // An unlimited stack still ends somewhere: past a generous budget the recursion is a fault.
-    if (size_t(here - low) > kMaxBudget)
-        return here - kMaxBudget;
-    return low;
 }
 
 void Interp::setErr(const RuntimeError& e) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace script {
@@ -75,7 +76,13 @@ struct Interp {
     Interp& operator=(const Interp&) = delete;
 
     std::deque<Global> globals;
-    QHash<QString, int> globalIndex;
+    // Module names (lower case) -> globals. A standard map, not a QHash: a script can declare
+    // names until memory runs out (ExecuteGlobal in a loop), and a QHash insert that cannot
+    // grow ends the process (it is noexcept) where this one throws, changing nothing.
+    struct NameHash {
+        size_t operator()(const QString& s) const noexcept { return qHash(s, size_t(0)); }
+    };
+    std::unordered_map<QString, int, NameHash> globalIndex;
     uint64_t generation = 0;
     bool globalsDirty = false;
 
@@ -140,7 +147,13 @@ struct Interp {
         std::shared_ptr<Program> prog;
         std::shared_ptr<void> context;  // keeps the context's address from being reused
     };
-    QHash<QPair<QString, const void*>, DynamicCode> dynamicCache;
+    struct DynamicKeyHash {
+        size_t operator()(const std::pair<QString, const void*>& k) const noexcept {
+            return qHash(k.first, size_t(0)) ^ (reinterpret_cast<uintptr_t>(k.second) >> 4);
+        }
+    };
+    // A standard map for the same reason as globalIndex: texts run in a loop fill it.
+    std::unordered_map<std::pair<QString, const void*>, DynamicCode, DynamicKeyHash> dynamicCache;
     // Releases every object the module holds (Class_Terminate runs while the engine is whole).
     void releaseObjects();
     void registerProgram(const Program& prog);
@@ -158,8 +171,8 @@ struct Interp {
     }
     void lookUpGlobal(NameRef& r);
     int findGlobal(const QString& key) const {
-        auto it = globalIndex.constFind(key);
-        return it == globalIndex.constEnd() ? -1 : *it;
+        auto it = globalIndex.find(key);
+        return it == globalIndex.end() ? -1 : it->second;
     }
     int declareGlobal(const QString& name);
 
@@ -167,6 +180,17 @@ struct Interp {
         if ((++ticks & 63) == 0 && (hasDeadline || stopFlag))
             checkDeadline();
     }
+    // A built-in's own work counted as loop turns (a match found, a piece cut, an element
+    // joined, kTextStep characters read or written), so the time limit and the stop flag reach
+    // inside a long built-in, not only between the statements around it.
+    static constexpr size_t kTextStep = 64;
+    void tickBy(size_t steps) {
+        const unsigned before = ticks;
+        ticks += unsigned(steps);
+        if ((steps >= 64 || ((before ^ ticks) & ~63u) != 0) && (hasDeadline || stopFlag))
+            checkDeadline();
+    }
+    void tickText(qsizetype chars) { tickBy(size_t(chars) / kTextStep); }
     void checkDeadline();
     void checkStack() {
         if (StackHere() < stackLimit)
@@ -236,7 +260,8 @@ struct Interp {
 void KeepMemoryReserve();
 
 // The stack limit for script code started here on the calling thread: the thread's real stack
-// less a reserve for the engine's own work below the last check.
+// less a reserve for the engine's own work below the last check. What the limit counts on is
+// mapped before it is returned, or not counted (threadstack.cpp).
 const char* StackLimitHere();
 
 }  // namespace script

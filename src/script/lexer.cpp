@@ -41,12 +41,14 @@ bool reservedWord(const QString& key) {
 
 class Lexer {
 public:
-    explicit Lexer(const QString& s) : s_(s) {}
+    Lexer(const QString& s, const CompileStep& step) : s_(s), step_(step) {}
 
     std::vector<Token> run() {
         std::vector<Token> out;
         for (;;) {
             Token t = next();
+            if (step_)
+                step_();
             last_ = t.kind;
             // Collapse runs of line ends.
             if (t.kind == T::Newline && !out.empty() && out.back().kind == T::Newline)
@@ -60,6 +62,7 @@ public:
 
 private:
     const QString& s_;
+    const CompileStep& step_;
     qsizetype p_ = 0;
     int line_ = 1;
     qsizetype lineStart_ = 0;
@@ -338,8 +341,8 @@ private:
 
 }  // namespace
 
-std::vector<Token> Tokenize(const QString& code) {
-    return Lexer(code).run();
+std::vector<Token> Tokenize(const QString& code, const CompileStep& step) {
+    return Lexer(code, step).run();
 }
 
 }  // namespace script

@@ -32,7 +32,7 @@ struct Token {
 };
 
 // The tokens of `code`, runs of line ends read as one, ending with T::Eof; throws
-// CompileError for text no token can start with.
-std::vector<Token> Tokenize(const QString& code);
+// CompileError for text no token can start with. `step` runs after each token.
+std::vector<Token> Tokenize(const QString& code, const CompileStep& step = {});
 
 }  // namespace script

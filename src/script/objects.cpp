@@ -565,18 +565,19 @@ void Interp::registerProgram(const Program& prog) {
 
 namespace {
 
-constexpr int kMaxDynamicCache = 256;
+constexpr size_t kMaxDynamicCache = 256;
 
 std::shared_ptr<Program> dynamicProgram(Interp& I, const QString& code, bool expression, bool global) {
     Proc* context = global ? nullptr : I.frame->proc;
     const QString key = (expression ? QStringLiteral("E") : QStringLiteral("S")) + code;
-    const QPair<QString, const void*> k(key, context);
-    auto it = I.dynamicCache.constFind(k);
-    if (it != I.dynamicCache.constEnd())
-        return it->prog;
+    std::pair<QString, const void*> k(key, context);
+    auto it = I.dynamicCache.find(k);
+    if (it != I.dynamicCache.end())
+        return it->second.prog;
     DynamicContext ctx;
     ctx.proc = context;
     ctx.expression = expression;
+    ctx.step = [&I] { I.tick(); };  // a long text's compiling answers to the time limit
     std::shared_ptr<Program> prog;
     try {
         prog = CompileDynamic(code, ctx);
@@ -607,7 +608,7 @@ std::shared_ptr<Program> dynamicProgram(Interp& I, const QString& code, bool exp
         if (!keep)
             return prog;  // not cacheable
     }
-    I.dynamicCache.insert(k, Interp::DynamicCode{prog, keep});
+    I.dynamicCache.emplace(std::move(k), Interp::DynamicCode{prog, keep});
     return prog;
 }
 

@@ -35,7 +35,7 @@ struct Scope {
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> toks) : t_(std::move(toks)) {}
+    Parser(std::vector<Token> toks, const CompileStep& step) : t_(std::move(toks)), step_(step) {}
 
     std::shared_ptr<Program> program(const DynamicContext* ctx = nullptr) {
         auto prog = std::make_shared<Program>();
@@ -97,6 +97,7 @@ public:
 
 private:
     std::vector<Token> t_;
+    const CompileStep& step_;
     size_t i_ = 0;
     Program* prog_ = nullptr;
     Scope* scope_ = nullptr;
@@ -146,6 +147,8 @@ private:
         return t_[j];
     }
     const Token& take() {
+        if (step_)
+            step_();
         const Token& t = t_[std::min(i_, t_.size() - 1)];
         if (i_ < t_.size() - 1)
             ++i_;
@@ -1608,13 +1611,13 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Program> Compile(const QString& code) {
-    Parser p(Tokenize(code));
+std::shared_ptr<Program> Compile(const QString& code, const CompileStep& step) {
+    Parser p(Tokenize(code, step), step);
     return p.program();
 }
 
 std::shared_ptr<Program> CompileDynamic(const QString& code, const DynamicContext& ctx) {
-    Parser p(Tokenize(code));
+    Parser p(Tokenize(code, ctx.step), ctx.step);
     return p.program(&ctx);
 }
 

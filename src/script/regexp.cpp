@@ -25,55 +25,126 @@ int32_t itemIndex(const std::vector<Variant>& a, size_t size) {
     return i;
 }
 
-// A read-only list reached by index (Matches, SubMatches).
-class List : public ObjectBase {
+// What one Execute found, shared by its collection and every match it hands out: the text
+// searched and, per match, where the match and each of its groups lie. A collection of many
+// matches is one small record each; its Match objects are made when the script reaches them.
+struct Found {
+    QString text;
+    size_t groups = 0;
+    // Per match (1 + groups) pairs of start and length; a group that took no part starts at -1.
+    std::vector<int32_t> spans;
+    size_t count() const { return spans.size() / (2 * (groups + 1)); }
+    const int32_t* span(size_t match, size_t group) const { return &spans[2 * (match * (groups + 1) + group)]; }
+    // A group's text; Empty for a group that took no part.
+    Variant part(size_t match, size_t group) const {
+        const int32_t* p = span(match, group);
+        return p[0] < 0 ? Variant() : Variant(text.mid(p[0], p[1]));
+    }
+};
+using FoundP = std::shared_ptr<const Found>;
+
+// A Match's groups: read from the shared record.
+class SubMatches : public ObjectBase {
 public:
-    explicit List(QString name) : name_(std::move(name)) {}
-    std::vector<Variant> items;
-    QString typeName() const override { return name_; }
+    SubMatches(FoundP found, size_t match) : found_(std::move(found)), match_(match) {}
+    QString typeName() const override { return QStringLiteral("ISubMatches"); }
     Variant invoke(Interp&, const QString& key, Access access, std::vector<Variant>& a) override {
         readOnly(access);
         if (key.isEmpty() || key == QLatin1String("item"))
-            return items[size_t(itemIndex(a, items.size()))];
+            return found_->part(match_, 1 + size_t(itemIndex(a, found_->groups)));
         if (key == QLatin1String("count")) {
             argCount(a, 0);
-            return Variant::makeLong(int32_t(items.size()));
+            return Variant::makeLong(int32_t(found_->groups));
         }
         Throw(438, QStringLiteral("'%1'").arg(key));
     }
-    std::vector<Variant> elements(Interp&) override { return items; }
+    std::vector<Variant> elements(Interp&) override {
+        std::vector<Variant> items;
+        items.reserve(found_->groups);
+        for (size_t g = 1; g <= found_->groups; ++g)
+            items.push_back(found_->part(match_, g));
+        return items;
+    }
 
 private:
-    QString name_;
+    FoundP found_;
+    size_t match_;
 };
 
 class Match : public ObjectBase {
 public:
-    QString value;
-    int32_t firstIndex = 0;
-    Variant subMatches;  // a List
+    Match(FoundP found, size_t match) : found_(std::move(found)), match_(match) {}
     QString typeName() const override { return QStringLiteral("IMatch2"); }
     int varType() override { return Variant::String; }
     Variant invoke(Interp& I, const QString& key, Access access, std::vector<Variant>& a) override {
         readOnly(access);
+        const int32_t* whole = found_->span(match_, 0);
         if (key.isEmpty() || key == QLatin1String("value")) {
             argCount(a, 0);
-            return Variant(value);
+            return found_->part(match_, 0);
         }
         if (key == QLatin1String("firstindex")) {
             argCount(a, 0);
-            return Variant::makeLong(firstIndex);
+            return Variant::makeLong(whole[0]);
         }
         if (key == QLatin1String("length")) {
             argCount(a, 0);
-            return Variant::makeLong(int32_t(value.size()));
+            return Variant::makeLong(whole[1]);
         }
         if (key == QLatin1String("submatches")) {
+            // One SubMatches object per match, made when first asked for.
+            if (subMatches_.isEmpty())
+                subMatches_ = MakeObject(I, new SubMatches(found_, match_));
             if (a.empty())
-                return subMatches;
-            return RequireObject(subMatches)->invoke(I, QString(), Access::Get, a);
+                return subMatches_;
+            return RequireObject(subMatches_)->invoke(I, QString(), Access::Get, a);
         }
         Throw(438, QStringLiteral("'%1'").arg(key));
+    }
+
+private:
+    FoundP found_;
+    size_t match_;
+    Variant subMatches_;
+};
+
+// Execute's result. A Match is made when the script first reaches it and kept, so the same
+// item is the same object each time.
+class Matches : public ObjectBase {
+public:
+    explicit Matches(FoundP found) : found_(std::move(found)) {}
+    QString typeName() const override { return QStringLiteral("IMatchCollection2"); }
+    Variant invoke(Interp& I, const QString& key, Access access, std::vector<Variant>& a) override {
+        readOnly(access);
+        if (key.isEmpty() || key == QLatin1String("item"))
+            return item(I, size_t(itemIndex(a, found_->count())));
+        if (key == QLatin1String("count")) {
+            argCount(a, 0);
+            return Variant::makeLong(int32_t(found_->count()));
+        }
+        Throw(438, QStringLiteral("'%1'").arg(key));
+    }
+    std::vector<Variant> elements(Interp& I) override {
+        std::vector<Variant> items;
+        items.reserve(found_->count());
+        for (size_t k = 0; k < found_->count(); ++k) {
+            I.tick();
+            items.push_back(item(I, k));
+        }
+        return items;
+    }
+
+private:
+    FoundP found_;
+    std::vector<Variant> made_;
+
+    const Variant& item(Interp& I, size_t k) {
+        if (made_.empty())
+            made_.resize(found_->count());
+        Variant& m = made_[k];
+        if (m.isEmpty())
+            m = MakeObject(I, new Match(found_, k));
+        return m;
     }
 };
 
@@ -156,7 +227,10 @@ public:
         readOnly(access);
         if (key == QLatin1String("test")) {
             argCount(a, 1);
-            return Variant(regex().match(subject(a[0])).hasMatch());
+            const QRegularExpression& re = regex();
+            const QString s = subject(a[0]);
+            I.tickText(s.size());
+            return Variant(re.match(s).hasMatch());
         }
         if (key == QLatin1String("execute")) {
             argCount(a, 1);
@@ -164,7 +238,7 @@ public:
         }
         if (key == QLatin1String("replace")) {
             argCount(a, 2);
-            return Variant(replace(subject(a[0]), subject(a[1])));
+            return Variant(replace(I, subject(a[0]), subject(a[1])));
         }
         Throw(438, QStringLiteral("'%1'").arg(key));
     }
@@ -202,17 +276,24 @@ private:
     }
 
     // Every match (or the first one) from left to right; empty matches step one character on.
+    // Each match found counts toward the time limit, as a loop's turn does.
     template <class F>
-    void each(const QString& s, F&& f) {
+    void each(Interp& I, const QString& s, F&& f) {
         const QRegularExpression& re = regex();
+        I.tickText(s.size());
+        // The text's UTF-16 is checked by the first search, which reads it from its start;
+        // checking it again at every later start would read the rest of the text each time.
+        QRegularExpression::MatchOptions check = QRegularExpression::NoMatchOption;
         qsizetype pos = 0;
         while (pos <= s.size()) {
-            QRegularExpressionMatch m = re.match(s, pos);
+            QRegularExpressionMatch m = re.match(s, pos, QRegularExpression::NormalMatch, check);
             if (!m.hasMatch())
                 break;
+            check = QRegularExpression::DontCheckSubjectStringMatchOption;
             f(m);
             if (!global_)
                 break;
+            I.tick();
             pos = m.capturedEnd();
             if (m.capturedEnd() == m.capturedStart()) {
                 // After an empty match step one character on, never into the middle of a pair.
@@ -222,29 +303,24 @@ private:
     }
 
     Variant execute(Interp& I, const QString& s) {
-        auto* list = new List(QStringLiteral("IMatchCollection2"));
-        Variant result = MakeObject(I, list);
-        each(s, [&](const QRegularExpressionMatch& m) {
-            auto* match = new Match;
-            Variant mv = MakeObject(I, match);
-            match->value = m.captured(0);
-            match->firstIndex = int32_t(m.capturedStart());
-            auto* subs = new List(QStringLiteral("ISubMatches"));
-            match->subMatches = MakeObject(I, subs);
-            for (int g = 1; g <= m.lastCapturedIndex() || g <= re_.captureCount(); ++g) {
-                if (g > re_.captureCount())
-                    break;
-                subs->items.push_back(m.capturedStart(g) < 0 ? Variant() : Variant(m.captured(g)));
+        auto found = std::make_shared<Found>();
+        found->text = s;
+        found->groups = size_t(std::max(0, regex().captureCount()));
+        each(I, s, [&](const QRegularExpressionMatch& m) {
+            for (size_t g = 0; g <= found->groups; ++g) {
+                const qsizetype at = m.capturedStart(int(g));
+                found->spans.push_back(int32_t(at));
+                found->spans.push_back(at < 0 ? 0 : int32_t(m.capturedLength(int(g))));
             }
-            list->items.push_back(std::move(mv));
         });
-        return result;
+        found->spans.shrink_to_fit();  // kept as long as the collection or a match is
+        return MakeObject(I, new Matches(std::move(found)));
     }
 
-    QString replace(const QString& s, const QString& with) {
+    QString replace(Interp& I, const QString& s, const QString& with) {
         QString out;
         qsizetype last = 0;
-        each(s, [&](const QRegularExpressionMatch& m) {
+        each(I, s, [&](const QRegularExpressionMatch& m) {
             out += QStringView(s).mid(last, m.capturedStart() - last);
             const int groups = re_.captureCount();
             for (qsizetype i = 0; i < with.size(); ++i) {

@@ -109,7 +109,7 @@ bool ScriptEngine::addCode(const QString& code) {
         if (it != d_->cache.constEnd()) {
             prog = *it;
         } else {
-            prog = Compile(code);
+            prog = Compile(code, [&I] { I.tick(); });
             if (d_->cache.size() >= kMaxCachedPrograms)
                 d_->cache.clear();
             d_->cache.insert(code, prog);

@@ -2,6 +2,7 @@
 
 #include "common/atomicfile.h"
 #include "common/paths.h"
+#include "common/settings.h"
 #include "updater/upgrade.h"
 
 #include <QFile>
@@ -63,6 +64,9 @@ int RemoveStaleTemporaries(const QString& programDir) {
     }
     // A draw file the user keeps elsewhere through a link.
     removed += common::RemoveStaleLinkedTemporaries(programDir, {QStringLiteral("HAO.TXT"), QStringLiteral("HAOP3.TXT")});
+    // A settings save killed before its rename, beside the settings file (or the file its link
+    // leads to), with the lock and file Qt kept beside that copy.
+    removed += common::RemoveStaleTemporariesOf(common::SettingsFilePath());
     return removed;
 }
 

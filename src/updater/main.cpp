@@ -1,5 +1,6 @@
 // update: brings a newer main program from the home server, closes the running one, swaps it
 // in and starts it again.
+#include "common/atomicfile.h"
 #include "platform/closerequest.h"
 #include "platform/translations.h"
 #include "updater/upgrade.h"
@@ -9,6 +10,8 @@
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a download that cannot be stored is said, instead of ending the program.
+    common::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Updexa"));
     platform::UseChineseLocale();

@@ -199,8 +199,9 @@ TEST_F(PlayerPathTest, FirstOpeningsRunsRestoreTheWorkbench) {
     }
 }
 
-// With a settings file that cannot be used the switch to 排列三 is not saved; the reload after
-// the draw entry still reads 排列三, the lottery the run holds.
+// With a settings file that cannot be used the switch to 排列三 is not saved, only kept in the run;
+// the reload after the draw entry reads 排列三, the lottery the run holds, even when the setting
+// says otherwise.
 TEST_F(PlayerPathTest, ReloadAfterASwitchKeepsTheRunsLottery) {
     SKIP_WITHOUT_REAL_HISTORY();
     const QString ini = common::SettingsFilePath();
@@ -219,7 +220,8 @@ TEST_F(PlayerPathTest, ReloadAfterASwitchKeepsTheRunsLottery) {
     MainWindow* main = start(windows);
     EXPECT_FALSE(state.lotteryIsP3());
     main->run(Command::SwitchToP3);
-    EXPECT_FALSE(common::HasSetting(QStringLiteral("fclx")));  // the save went nowhere
+    EXPECT_EQ(common::GetSetting(QStringLiteral("fclx")), QStringLiteral("1"));  // kept in the run only
+    common::SaveSetting(QStringLiteral("fclx"), QStringLiteral("0"));
     bool entryShowsP3 = false;
     onShown[QStringLiteral("Form3")] = [&](QDialog* entry) {
         entryShowsP3 = !Child<QLabel>(entry, "Image2")->isHidden() && Child<QLabel>(entry, "Image1")->isHidden();

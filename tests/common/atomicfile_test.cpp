@@ -9,10 +9,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using common::WriteFileAtomically;
 
@@ -270,4 +279,132 @@ TEST(AtomicWrite, StartRemovesStaleTemporariesBesideALinkedFile) {
     for (const auto& c : cases)
         EXPECT_EQ(QFileInfo::exists(elsewhere.filePath(c.name)), !c.removed) << c.name.toStdString();
     EXPECT_TRUE(QFileInfo(dir.file("HAO.TXT")).isSymLink());
+}
+
+namespace {
+
+// Something at a name that is not a file, made in a test folder: a FIFO, a device node (root
+// only: a copy of the null device, never the system's own), a listening socket, a folder.
+struct NotAFile {
+    const char* what;
+    std::function<bool(const QString&)> make;  // false when it cannot be made here
+    mode_t kind;
+    const char* reason;
+};
+
+std::vector<NotAFile> KindsThatAreNoFile() {
+    return {
+        {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }, S_IFIFO,
+         "不是普通文件（是命名管道），没有写入"},
+        {"a device node",
+         [](const QString& p) { return ::mknod(QFile::encodeName(p).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         S_IFCHR, "不是普通文件（是设备），没有写入"},
+        {"a socket",
+         [](const QString& p) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray name = QFile::encodeName(p);
+             if (size_t(name.size()) >= sizeof address.sun_path) return false;
+             std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0) ::close(fd);  // the socket file stays
+             return bound;
+         },
+         S_IFSOCK, "不是普通文件（是套接字），没有写入"},
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, S_IFDIR, "同名的文件夹已存在"},
+    };
+}
+
+// Every name in a folder, FIFOs, devices, sockets and folders too.
+QStringList NamesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t KindOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+}  // namespace
+
+// Only files are written over: a name that holds a FIFO, a device node, a socket or a folder, at
+// the name itself or at the end of its link, is refused with the reason, by the whole-file write,
+// the piecewise one and the rename alike; it stays what it was and nothing is left beside it.
+TEST(AtomicWrite, WritesOnlyOverFiles) {
+    for (const NotAFile& kind : KindsThatAreNoFile()) {
+        for (bool throughLink : {false, true}) {
+            SCOPED_TRACE(std::string(kind.what) + (throughLink ? " behind a link" : ""));
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString thing = dir.filePath(QStringLiteral("thing"));
+            if (!kind.make(thing)) {
+                std::printf("%s cannot be made here: not checked\n", kind.what);
+                continue;
+            }
+            const QString name = throughLink ? dir.filePath(QStringLiteral("link.txt")) : thing;
+            if (throughLink) {
+                ASSERT_TRUE(QFile::link(thing, name));
+            }
+            const QString source = dir.filePath(QStringLiteral("source"));
+            const struct {
+                const char* writer;
+                std::function<bool(QString*)> write;
+            } writers[] = {
+                {"WriteFileAtomically", [&](QString* e) { return WriteFileAtomically(name, "new", e); }},
+                {"AtomicFile",
+                 [&](QString* e) {
+                     common::AtomicFile f(name);
+                     return f.open(e) && f.write("new", e) && f.commit(e);
+                 }},
+                {"ReplaceFile",
+                 [&](QString* e) {
+                     QFile s(source);
+                     if (!s.open(QIODevice::WriteOnly) || s.write("new") != 3) return true;
+                     s.close();
+                     return common::ReplaceFile(source, name, e);
+                 }},
+            };
+            for (const auto& w : writers) {
+                SCOPED_TRACE(w.writer);
+                QString error;
+                EXPECT_FALSE(w.write(&error));
+                EXPECT_TRUE(error.contains(QString::fromUtf8(kind.reason))) << error.toStdString();
+                EXPECT_TRUE(error.contains(QDir::toNativeSeparators(name))) << error.toStdString();
+                EXPECT_EQ(KindOf(thing), kind.kind);
+                if (throughLink) {
+                    EXPECT_EQ(KindOf(name), mode_t(S_IFLNK));
+                }
+                QStringList left = NamesIn(dir.path());
+                left.removeAll(QStringLiteral("source"));  // the rename's own file, kept on refusal
+                EXPECT_EQ(left, throughLink ? (QStringList{"link.txt", "thing"}) : QStringList{"thing"});
+                QFile::remove(source);
+            }
+        }
+    }
+}
+
+// The helper every program calls first: in a real child under a file-size limit, with the
+// kernel's default for SIGXFSZ, a write past the limit fails as on a full disk instead of ending
+// the child, and leaves nothing behind.
+TEST(AtomicWrite, UnderAFileSizeLimitTheProgramsHelperTurnsTheKillIntoAFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("HAO.TXT"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        common::IgnoreFileSizeSignal();
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString error;
+        const bool wrote = WriteFileAtomically(target, Text(5000), &error);
+        ::_exit(!wrote && error.contains(QStringLiteral("磁盘空间不足")) ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(testsupport::FilesIn(dir.path()), QStringList());
 }

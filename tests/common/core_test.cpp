@@ -167,7 +167,8 @@ TEST(Settings, SavingTheStandingValueLeavesTheFileAlone) {
 
 // The settings file is the one QSettings keeps for the user. One that is not a plain file of
 // settings (a FIFO, a folder, an endless kernel file, a FIFO at its lock) is never opened: values
-// read as the defaults, saves are dropped, and the reason is given for the start to say.
+// read as the defaults, a value saved is kept in the run only, and the reason is given for the
+// start to say.
 TEST(Settings, FileThatCannotBeUsedIsNeverOpened) {
     EXPECT_EQ(SettingsFilePath(),
               QSettings(QSettings::IniFormat, QSettings::UserScope, "Lotvane", "Lotvane").fileName());
@@ -200,18 +201,20 @@ TEST(Settings, FileThatCannotBeUsedIsNeverOpened) {
         EXPECT_TRUE(SettingsProblem().contains(QString::fromUtf8(c.reason))) << SettingsProblem().toStdString();
         EXPECT_EQ(SettingSmartScheme(), 1);  // the default
         EXPECT_FALSE(HasSetting("zl"));
-        SaveSetting("zl", "5");
+        SaveSetting("rc", "5");
+        EXPECT_EQ(SettingToleranceRange(), "5");  // kept in the run, never written
         QFile::remove(ini + ".lock");
         QFile::remove(ini);
         QDir().rmdir(ini);
     }
     ASSERT_TRUE(QFile::rename(ini + ".kept", ini));
     EXPECT_EQ(SettingsProblem(), QString());
-    EXPECT_EQ(SettingSmartScheme(), 3);  // the saves above went nowhere
+    EXPECT_EQ(SettingSmartScheme(), 3);
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(f.readAll(), before);  // the saves above reached no file
     SaveSetting("zl", "1");
+    SaveSetting("rc", "1");
 }
 
 TEST(AppState, DefaultAnalysisRange) {

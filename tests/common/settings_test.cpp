@@ -1,18 +1,24 @@
 // A settings write never waits on a lock left by a run that ended, waits about a second for one
 // another program holds (then keeps the values and says so once), and a write that cannot reach
 // the file is said once with the reason.
+#include "common/atomicfile.h"
 #include "common/settings.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -240,5 +246,218 @@ TEST(SettingsSave, FolderThatCannotBeWrittenIsSaidOnce) {
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("fclx=1"));
     EXPECT_EQ(said.size(), 1);
+    SetSettingsSaveNotice({});
+}
+
+namespace {
+
+// The settings file moved away for a test and put back after it, whatever the test left at its name.
+class KeptSettingsFile {
+public:
+    KeptSettingsFile() : ini_(SettingsFilePath()) {
+        QDir().mkpath(QFileInfo(ini_).absolutePath());
+        SaveSmartScheme(2);
+        bytes_ = StoredText();
+    }
+    ~KeptSettingsFile() {
+        QFile::remove(ini_);
+        QDir().rmdir(ini_);
+        QFile f(ini_);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes_);
+    }
+    KeptSettingsFile(const KeptSettingsFile&) = delete;
+    KeptSettingsFile& operator=(const KeptSettingsFile&) = delete;
+    QByteArray bytes() const { return bytes_; }
+
+private:
+    QString ini_;
+    QByteArray bytes_;
+};
+
+// What a save leaves beside the settings file but the settings lock.
+QStringList TemporariesIn(const QString& folder) {
+    return testsupport::FilesIn(folder).filter(QRegularExpression(QStringLiteral("\\.ini\\.(?!lock$)")));
+}
+
+}  // namespace
+
+// Settings kept elsewhere (a dotfiles folder) through a link: every save writes the file the link
+// leads to, in that file's folder, and the link stays a link; a chain of links, relative or not,
+// is followed to its end.
+TEST(SettingsSave, LinkedSettingsFileStaysALink) {
+    const KeptSettingsFile kept;
+    const QString ini = SettingsFilePath();
+    const QString folder = QFileInfo(ini).absolutePath();
+    QTemporaryDir dotfiles;
+    ASSERT_TRUE(dotfiles.isValid());
+    const QString real = dotfiles.filePath(QStringLiteral("lotvane.ini"));
+    const QString hop = dotfiles.filePath(QStringLiteral("hop.ini"));
+    const struct {
+        const char* what;
+        QString linkTo;  // what the settings file's link holds
+        QString hop;     // a second link on the way, when not empty
+    } cases[] = {
+        {"a link to the file", real, {}},
+        {"a relative link", QDir(folder).relativeFilePath(real), {}},
+        {"a chain of two links", hop, QStringLiteral("lotvane.ini")},
+    };
+    int value = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ini);
+        QFile::remove(hop);
+        {
+            QFile f(real);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(kept.bytes());
+        }
+        if (!c.hop.isEmpty()) {
+            ASSERT_EQ(::symlink(QFile::encodeName(c.hop).constData(), QFile::encodeName(hop).constData()), 0);
+        }
+        ASSERT_EQ(::symlink(QFile::encodeName(c.linkTo).constData(), QFile::encodeName(ini).constData()), 0);
+        SaveSmartScheme(++value);
+        SaveToleranceRange(QString::number(value));
+        EXPECT_TRUE(QFileInfo(ini).isSymLink());
+        if (!c.hop.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(hop).isSymLink());
+        }
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray stored = f.readAll();
+        EXPECT_TRUE(stored.contains("zl=" + QByteArray::number(value))) << stored.toStdString();
+        EXPECT_TRUE(stored.contains("rc=" + QByteArray::number(value))) << stored.toStdString();
+        EXPECT_EQ(SettingSmartScheme(), value);
+        EXPECT_EQ(TemporariesIn(folder), QStringList());
+        EXPECT_EQ(TemporariesIn(dotfiles.path()), QStringList());
+    }
+    QFile::remove(ini);
+    SaveToleranceRange(QStringLiteral("1"));
+}
+
+// Settings that stop being usable while the program runs (the file grown past its limit, a folder
+// at the lock's name): a save keeps its value in the run and says once that settings cannot be
+// saved, with the reason; the file is left as it is, and the kept values reach it with the first
+// save after it can be used again.
+TEST(SettingsSave, SettingsThatBecomeUnusableKeepTheValueAndSaySoOnce) {
+    const QString ini = SettingsFilePath();
+    const struct {
+        const char* what;
+        std::function<void()> spoil, mend;
+        const char* reason;
+    } cases[] = {
+        {"a file grown past its limit",
+         [&] {
+             QFile f(ini);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(70 * 1024, ';'));
+         },
+         [&] {
+             QFile f(ini);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QByteArray bytes = f.readAll();
+             ASSERT_TRUE(f.resize(bytes.size() - 70 * 1024));
+         },
+         "上限"},
+        {"a folder at the lock's name", [&] { ASSERT_TRUE(QDir().mkdir(ini + ".lock")); },
+         [&] { ASSERT_TRUE(QDir().rmdir(ini + ".lock")); }, "不是文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KeptSettingsFile kept;
+        QStringList said;
+        SetSettingsSaveNotice([&](const QString& message) { said << message; });
+        c.spoil();
+        const QByteArray spoiled = StoredText();
+        SaveSmartScheme(6);
+        SaveUseAllDraws(false);
+        EXPECT_EQ(SettingSmartScheme(), 6);
+        EXPECT_FALSE(SettingUseAllDraws());
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("设置无法保存："))) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.reason))) << said[0].toStdString();
+        EXPECT_EQ(StoredText(), spoiled);
+        c.mend();
+        SaveToleranceRange(QStringLiteral("3"));
+        const QByteArray stored = StoredText();
+        EXPECT_TRUE(stored.contains("zl=6") && stored.contains("kj=0") && stored.contains("rc=3")) << stored.toStdString();
+        EXPECT_EQ(said.size(), 1);
+        SetSettingsSaveNotice({});
+        SaveUseAllDraws(true);
+        SaveToleranceRange(QStringLiteral("1"));
+    }
+}
+
+// A save killed after making its copy and before the rename (here by the kernel, as a file-size
+// limit ends a writer that does not ignore it) leaves that copy under a name that carries its
+// writer's pid: the start's sweep tells it from a live save's and removes it, and the lock the
+// killed save held is taken away, so that the next save goes through.
+TEST(SettingsSave, KilledSaveLeavesACopyTheStartRemoves) {
+    const KeptSettingsFile kept;
+    const QString ini = SettingsFilePath();
+    const QString folder = QFileInfo(ini).absolutePath();
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        for (int i = 0; i < 40; ++i) f.write("k" + QByteArray::number(i) + "=a value the copy must hold\n");
+    }
+    ASSERT_GT(QFileInfo(ini).size(), 1000);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        SaveSmartScheme(9);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const QStringList left = TemporariesIn(folder);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral("Lotvane.ini.tmp%1-").arg(child))) << left[0].toStdString();
+    // A live save's copy (this process's pid) beside it, as old.
+    const QString live = QDir(folder).filePath(QStringLiteral("Lotvane.ini.tmp%1-123456").arg(::getpid()));
+    {
+        QFile f(live);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const timespec old{::time(nullptr) - 15 * 60, 0};
+    const timespec times[2] = {old, old};
+    for (const QString& name : left + QStringList{QFileInfo(live).fileName()})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(QDir(folder).filePath(name)).constData(), times, 0), 0);
+    EXPECT_EQ(RemoveStaleTemporariesOf(ini), 1);
+    EXPECT_EQ(TemporariesIn(folder), (QStringList{QFileInfo(live).fileName()}));
+    QFile::remove(live);
+    ClearLeftOverSettingsLock();
+    SaveSmartScheme(9);
+    EXPECT_TRUE(StoredText().contains("zl=9"));
+    EXPECT_EQ(TemporariesIn(folder), QStringList());
+}
+
+// A file-size limit below the settings file's size: the save says the disk is full (not an
+// unknown failure), keeps its value in the run, leaves no copy behind, and the value reaches the
+// file with the first save after the limit is gone.
+TEST(SettingsSave, FileSizeLimitIsSaidAsAFullDisk) {
+    const KeptSettingsFile kept;
+    const QString ini = SettingsFilePath();
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        for (int i = 0; i < 40; ++i) f.write("k" + QByteArray::number(i) + "=a value the copy must hold\n");
+    }
+    QStringList said;
+    SetSettingsSaveNotice([&](const QString& message) { said << message; });
+    {
+        testsupport::FileSizeLimit limit(500);
+        SaveSmartScheme(8);
+    }
+    EXPECT_EQ(SettingSmartScheme(), 8);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("设置无法保存："))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("磁盘空间不足"))) << said[0].toStdString();
+    EXPECT_EQ(TemporariesIn(QFileInfo(ini).absolutePath()), QStringList());
+    SaveToleranceRange(QStringLiteral("1"));
+    EXPECT_TRUE(StoredText().contains("zl=8"));
     SetSettingsSaveNotice({});
 }

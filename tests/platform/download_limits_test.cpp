@@ -6,9 +6,17 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 using platform::DownloadResult;
 using testsupport::HttpResponse;
@@ -71,6 +79,70 @@ TEST_F(DownloadLimits, EndlessOversizedAndDrippingBodiesFail) {
     QByteArray body;
     EXPECT_TRUE(platform::FetchUrl(server.url("/exact"), &body, 60000, {}, 256 * 1024).ok);
     EXPECT_EQ(body.size(), 256 * 1024);
+}
+
+// A body that never ends, at the loopback's speed, while the program's thread is busy elsewhere
+// (here: held until the server stops getting rid of bytes): what the client reads off the socket
+// stays within the limit, the reply's buffer and what the system's sockets hold, for each way the
+// program fetches. Unbounded, the network thread reads on at full speed into memory.
+TEST_F(DownloadLimits, EndlessBodyIsNotReadPastTheLimitWhileTheProgramIsBusy) {
+    constexpr qint64 kLimit = 1024 * 1024;
+    // Loopback sockets hold a few MB on each side; far more than that read is the fault.
+    constexpr qint64 kSockets = 24 * 1024 * 1024;
+    constexpr qint64 kEnough = kLimit + platform::kReplyReadBuffer + kSockets + 1;
+    HttpResponse endless;
+    endless.endless = true;
+    endless.chunked = true;
+    endless.body = QByteArray(64 * 1024, 'z');
+    endless.endlessLimit = 8 * kEnough;  // the fault shown stops here, not at the machine's memory
+    // Each way the program fetches; true when it failed as it should.
+    using Fetch = std::function<bool(const QString& url)>;
+    const struct {
+        const char* what;
+        Fetch fetch;
+    } cases[] = {
+        {"FetchUrl", [](const QString& url) {
+             QByteArray body;
+             const DownloadResult r = platform::FetchUrl(url, &body, 120000, {}, kLimit);
+             return !r.ok && r.tooLarge && body.isEmpty();
+         }},
+        {"DownloadToFile", [this](const QString& url) {
+             dir.write("target.txt", "old content");
+             const DownloadResult r = platform::DownloadToFile(url, dir.file("target.txt"), 120000, {}, kLimit);
+             ExpectUntouched("endless body");
+             return !r.ok && r.tooLarge;
+         }},
+        {"LimitReply (pages, their pictures and style sheets)", [](const QString& url) {
+             QNetworkAccessManager manager;
+             QNetworkReply* reply = manager.get(platform::FreshRequest(QUrl(url), 120000));
+             platform::LimitReply(reply, kLimit, 120000);
+             QEventLoop loop;
+             QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+             if (!reply->isFinished()) loop.exec();
+             const bool failed = reply->error() != QNetworkReply::NoError && platform::ReplyBody(reply).isEmpty();
+             delete reply;
+             return failed;
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString path = QStringLiteral("/endless%1.png").arg(&c - cases);
+        endless.held = std::make_shared<std::atomic<bool>>(true);
+        server.setResponse(path, endless);
+        // Once the stream began, the program's thread is busy (a window drawn, a page laid out)
+        // while the server lets the body go at full speed.
+        qint64 sentWhileBusy = -1;
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, &busy, [&] {
+            if (server.bytesSent(path) == 0) return;
+            busy.stop();
+            *endless.held = false;
+            sentWhileBusy = server.waitWhileSending(path, kEnough);
+        });
+        busy.start(5);
+        EXPECT_TRUE(c.fetch(server.url(path))) << c.what;
+        EXPECT_GE(sentWhileBusy, 0) << c.what;
+        EXPECT_LT(sentWhileBusy, kEnough) << c.what;
+    }
 }
 
 TEST_F(DownloadLimits, FullDiskIsAWriteFailureNotANetworkFault) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -177,6 +179,98 @@ TEST(InstanceLockTest, NamingFileRemovedAgainAndAgainLetsNoSecondCopyIn) {
     remover.join();
     EXPECT_EQ(holder->state(), QProcess::Running);
     Kill(*holder, markers.path());
+}
+
+namespace {
+
+// CPU time a process has used, in clock ticks (user and system), from /proc; -1 when unknown.
+long long CpuTicks(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// Names made in a folder while the object lives, of files whose name starts with prefix.
+class MadeNames {
+public:
+    MadeNames(const QString& folder, const QByteArray& prefix) : prefix_(prefix) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~MadeNames() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // How many so far; a queue that overflowed counts as more than any bound here.
+    int count() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->mask & IN_Q_OVERFLOW) count_ += 1000000;
+                else if (e->len > 0 && QByteArray(e->name).startsWith(prefix_)) ++count_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    QByteArray prefix_;
+    int fd_ = -1;
+    int count_ = 0;
+};
+
+}  // namespace
+
+// The program folder on a full disk and its naming file removed while a copy runs: the copy
+// cannot make it again. It tries at a bounded pace (its own attempts do not wake it again), with
+// no temporary left even when it is killed, and names itself again once there is room.
+TEST(InstanceLockTest, NamingFileThatCannotBeRemadeIsRetriedCalmlyAndLeavesNoTemporary) {
+    testsupport::SmallDisk disk(512 * 1024);
+    if (!disk.isMounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    RuntimeFolder runtime;
+    QTemporaryDir markers;
+    ASSERT_TRUE(markers.isValid());
+    const QString program = disk.file("program");
+    ASSERT_TRUE(QDir().mkdir(program));
+    testsupport::EnvVar programDir("SIFMORA_DIR", program);
+    const QString lock = platform::InstanceLockPath("ProbeApp");
+    auto temporaries = [&] {
+        return QDir(program).entryList({QStringLiteral(".ProbeApp.lock.*")}, QDir::Files | QDir::Hidden | QDir::System);
+    };
+    for (int round = 0; round < 3; ++round) {
+        auto holder = StartProbe(markers.path(), 600000);
+        ASSERT_TRUE(Holding(*holder)) << holder->readAllStandardError().toStdString();
+        ASSERT_TRUE(QFileInfo(lock).isFile());
+        disk.fill(0);
+        // Removed with its room kept (a second name holds its bytes), so the disk stays full.
+        const QString kept = QDir(program).filePath("kept");
+        ASSERT_EQ(::link(QFile::encodeName(lock).constData(), QFile::encodeName(kept).constData()), 0);
+        MadeNames attempts(program, ".ProbeApp.lock.");
+        ASSERT_EQ(::unlink(QFile::encodeName(lock).constData()), 0);
+        const long long before = CpuTicks(holder->processId());
+        QThread::msleep(3000);  // a stretch to look at, never a measure
+        const long long used = CpuTicks(holder->processId()) - before;
+        // Far fewer than a thread woken by its own attempts makes; a second of CPU is no pace at all.
+        EXPECT_LE(attempts.count(), 10) << round;
+        EXPECT_LT(used, ::sysconf(_SC_CLK_TCK)) << round;
+        EXPECT_FALSE(QFileInfo::exists(lock)) << round;
+        if (round == 0) {
+            // Room again: the copy names itself again.
+            QFile::remove(disk.file(".filler"));
+            EXPECT_TRUE(Eventually([&] { return QFileInfo(lock).isFile(); }));
+            EXPECT_EQ(holder->state(), QProcess::Running);
+        }
+        // Killed at whatever point of an attempt.
+        Kill(*holder, markers.path());
+        EXPECT_EQ(temporaries(), QStringList()) << round;
+        for (const QString& name : temporaries()) QFile::remove(QDir(program).filePath(name));
+        QFile::remove(kept);
+        QFile::remove(lock);
+        QFile::remove(disk.file(".filler"));
+    }
 }
 
 namespace {

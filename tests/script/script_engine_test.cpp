@@ -174,6 +174,52 @@ TEST(ScriptLimits, TimeLimitStopsRunawayLoops) {
     EXPECT_EQ(r.toString(), QStringLiteral("7"));
 }
 
+// A built-in whose work grows with its input counts that work toward the time limit: one call
+// over a long text or a long list is stopped inside its own loop (the call's only statement
+// runs far longer than the limit), and one that reads or makes a whole text at once is stopped
+// between calls of a short loop whose own turns never reach a check. The error is the time
+// limit's, on the built-in's line.
+TEST(ScriptLimits, TimeLimitReachesInsideLongBuiltIns) {
+    struct Case {
+        const char* name;
+        const char* body;  // Main(s, list, code): s is 4M "a", list a million "ab", code 100,000 lines
+        int line;          // of the built-in, counted from Main's line
+    };
+    const Case cases[] = {
+        {"RegExp.Execute, a match per character",
+         "Set re = New RegExp\n re.Global = True\n re.Pattern = \"a\"\n Set m = re.Execute(Left(s, 100000))", 5},
+        {"RegExp.Replace, a match per character",
+         "Set re = New RegExp\n re.Global = True\n re.Pattern = \"a\"\n r = re.Replace(Left(s, 100000), \"b\")", 5},
+        {"Replace, a hit per character", "r = Replace(s, \"a\", \"b\")", 2},
+        {"Split into 800,000 pieces", "p = Split(s, \"aaaaa\")", 2},
+        {"Join of a million elements", "r = Join(list, \",\")", 2},
+        {"Filter of a million elements", "p = Filter(list, \"b\")", 2},
+        {"UCase of the whole text, 50 times", "For i = 1 To 50\n  r = UCase(s)\n Next", 3},
+        {"StrReverse of the whole text, 50 times", "For i = 1 To 50\n  r = StrReverse(s)\n Next", 3},
+        {"InStr over the whole text, 50 times", "For i = 1 To 50\n  n = InStr(s, \"b\")\n Next", 3},
+        {"Space of 4M, 50 times", "For i = 1 To 50\n  r = Space(4000000)\n Next", 3},
+        {"Mid, Left and Right of most of the text, 50 times",
+         "For i = 1 To 50\n  r = Mid(s, 2): r = Left(s, 3999999): r = Right(s, 3999999)\n Next", 3},
+        {"Escape of the whole text, 50 times", "For i = 1 To 50\n  r = Escape(s)\n Next", 3},
+        {"Execute of 100,000 statements, stopped while they compile", "Execute code", 2},
+        {"RegExp.Test over the whole text, 50 times",
+         "Set re = New RegExp\n re.Pattern = \"b\"\n For i = 1 To 50\n  t = re.Test(s)\n Next", 5},
+    };
+    std::vector<Variant> items(1000000, Variant(QStringLiteral("ab")));
+    const Variant list = Variant::makeArray(std::move(items));
+    const QString code = QStringLiteral("x = 1\n").repeated(100000);
+    for (const Case& c : cases) {
+        ScriptEngine e;
+        ASSERT_TRUE(e.addCode(QStringLiteral("Function Main(s, list, code)\n %1\nEnd Function\n").arg(QString::fromUtf8(c.body))))
+            << c.name;
+        e.setTimeout(1);
+        std::vector<Variant> args{Variant(QString(4000000, u'a')), list, Variant(code)};
+        EXPECT_FALSE(e.run(QStringLiteral("Main"), args)) << c.name;
+        EXPECT_EQ(e.lastError().number, script::kErrTimeout) << c.name << ": " << e.lastError().text().toStdString();
+        EXPECT_EQ(e.lastError().line, c.line) << c.name;
+    }
+}
+
 TEST(ScriptLimits, StopFlagEndsARunningCallAndTheEngineStaysUsable) {
     std::atomic<bool> stop{false};
     ScriptEngine e;

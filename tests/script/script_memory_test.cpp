@@ -7,9 +7,13 @@
 #include "sanitized.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using script::ScriptEngine;
 using script::Variant;
@@ -39,12 +43,17 @@ struct MemoryCase {
     const char* nextExpected;
 };
 
-// In a child: the case under an address space `extraMiB` larger than now. The exit code says
-// whether both outcomes were the expected ones; stderr says what they were.
-[[noreturn]] void RunOutOfMemory(const MemoryCase& c, size_t extraMiB) {
+// Filling the memory takes seconds on a loaded machine: the children's time limit, unless a case
+// sets its own, only stops a run that would not end.
+constexpr int kFillTimeoutMs = 120000;
+
+// In a child: the case under an address space `extraMiB` larger than now (and a time limit per
+// text). The exit code says whether both outcomes were the expected ones; stderr says what they were.
+[[noreturn]] void RunOutOfMemory(const MemoryCase& c, size_t extraMiB, int timeoutMs = kFillTimeoutMs) {
     if (!testsupport::LimitAddressSpace(extraMiB << 20))
         std::_Exit(2);
     ScriptEngine e;
+    e.setTimeout(timeoutMs);
     const QString first = Outcome(e, c.code);
     const QString after = Outcome(e, c.next);
     std::fprintf(stderr, "%s, then %s\n", qPrintable(first), qPrintable(after));
@@ -132,6 +141,12 @@ Function Main()
   Main = n
 End Function
 )VB", "7", kNextMain, "6"},
+    // Each text declares a module variable of its own: the module's table of names grows.
+    {"module variables declared by ExecuteGlobal, not caught", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "v" & i & " = 1"
+Next
+)VB", "ERR 7", kNextMain, "6"},
 };
 
 }  // namespace
@@ -144,8 +159,9 @@ TEST(ScriptMemory, RunningOutOfMemoryIsErrorSevenAndTheEngineGoesOn) {
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The engine's first call maps the rest of the thread's stack, 8 MB of each limit.
     for (const MemoryCase& c : kCases)
-        for (const size_t extraMiB : {48, 96, 160})
+        for (const size_t extraMiB : {56, 96, 160})
             EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "")
                 << c.name << " under " << extraMiB << " MiB more";
 }
@@ -165,4 +181,347 @@ TEST(ScriptMemory, ArrayGrowthPastTheLimitIsErrorSeven) {
                                    "ERR 7", kNextMain, "6"};
     EXPECT_EXIT(RunOutOfMemory(oneDimension, 24), testing::ExitedWithCode(0), "ERR 7, then 6");
     EXPECT_EXIT(RunOutOfMemory(twoDimensions, 24), testing::ExitedWithCode(0), "ERR 7, then 6");
+}
+
+namespace {
+
+// A recursion that allocates at every level and catches its errors: the memory runs out first,
+// and then a level's call finds no room (7) or the stack ends (28). Main says which it met: 1
+// for 7 alone, 3 for 28 too.
+const char* kRecursionAllocating = R"VB(
+Dim met
+Function F(n)
+  On Error Resume Next
+  Dim s
+  s = Space(100000)
+  If Err.Number <> 0 Then met = met Or 1 : Err.Clear
+  If n > 0 Then F = F(n - 1) + 1 Else F = 0
+  If Err.Number = 28 Then met = met Or 2
+End Function
+Function Main()
+  r = F(100000)
+  Main = met & " " & TypeName(r) & " " & (r < 100000)
+End Function
+)VB";
+
+// Fills the memory at module level and does not catch the error: the memory stays full.
+const char* kFillAtModuleLevel = R"VB(
+ReDim k(1000000)
+For i = 0 To 1000000
+  k(i) = Space(100) & i
+Next
+)VB";
+
+// A recursion that allocates nothing of its own, deeper than any stack.
+const char* kRecursionPlain = R"VB(
+Function G(n)
+  If n > 0 Then G = G(n - 1) + 1 Else G = 0
+End Function
+Function Main()
+  Main = G(100000)
+End Function
+)VB";
+
+const char* kFreeThenRecurse = "Erase k\nFunction Main()\n  Main = G(5000)\nEnd Function\n";
+
+struct TextStep {
+    const char* code;
+    std::vector<const char*> expected;  // any of these outcomes
+};
+
+// In a child: the texts one after another in one engine under an address space `extraMiB`
+// larger than now. The exit code says whether every outcome was one expected; stderr lists them.
+[[noreturn]] void RunTexts(const std::vector<TextStep>& steps, size_t extraMiB) {
+    if (!testsupport::LimitAddressSpace(extraMiB << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    e.setTimeout(kFillTimeoutMs);
+    bool ok = true;
+    for (const TextStep& step : steps) {
+        const QString outcome = Outcome(e, step.code);
+        std::fprintf(stderr, "%s; ", qPrintable(outcome));
+        ok = ok && std::any_of(step.expected.begin(), step.expected.end(),
+                               [&](const char* x) { return outcome == QString::fromUtf8(x); });
+    }
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// Recursion that meets a full address space: the window thread's stack grows as it is reached,
+// and with the memory gone it cannot, so the depth check must count only on stack that is there.
+// A recursion that allocates at each level meets error 7 (and perhaps 28), caught; one that
+// follows a text that filled the memory stops with 28 (or 7); either way the engine goes on.
+TEST(ScriptMemory, RecursionIntoAFullAddressSpaceIsErrorTwentyEight) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<TextStep> allocating{{kRecursionAllocating, {"1 Integer True", "3 Integer True"}}, {kNextMain, {"6"}}};
+    for (const size_t extraMiB : {96, 128, 256})
+        EXPECT_EXIT(RunTexts(allocating, extraMiB), testing::ExitedWithCode(0), "") << "allocating, " << extraMiB << " MiB";
+    const std::vector<TextStep> afterFilling{{kFillAtModuleLevel, {"ERR 7"}},
+                                             {kRecursionPlain, {"ERR 28", "ERR 7"}},
+                                             {kFreeThenRecurse, {"5000"}},
+                                             {kRecursionPlain, {"ERR 28"}}};
+    for (const size_t extraMiB : {128, 200, 256})
+        EXPECT_EXIT(RunTexts(afterFilling, extraMiB), testing::ExitedWithCode(0), "") << "after filling, " << extraMiB << " MiB";
+}
+
+namespace {
+
+// Takes all the address space left, in blocks of 1 MB, and gives `keepMiB` of them back.
+struct AddressSpaceFiller {
+    std::vector<void*> blocks;
+    void fill(size_t keepMiB) {
+        for (;;) {
+            void* p = mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                break;
+            blocks.push_back(p);
+        }
+        for (; keepMiB > 0 && !blocks.empty(); --keepMiB) {
+            munmap(blocks.back(), 1 << 20);
+            blocks.pop_back();
+        }
+    }
+    void release() {
+        for (void* p : blocks)
+            munmap(p, 1 << 20);
+        blocks.clear();
+    }
+};
+
+// In a child: the engine's first text runs when the memory is already gone but for a few MB, too
+// little for the stack still to be mapped; then the memory comes back.
+[[noreturn]] void RecurseFirstWhenTheMemoryIsGone() {
+    if (!testsupport::LimitAddressSpace(size_t(64) << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    AddressSpaceFiller filler;
+    filler.blocks.reserve(1024);
+    filler.fill(3);
+    const QString full = Outcome(e, kRecursionPlain);
+    filler.release();
+    const QString again = Outcome(e, kRecursionPlain);
+    const QString shallow = Outcome(e, "Function Main()\n  Main = G(5000)\nEnd Function\n");
+    std::fprintf(stderr, "%s, %s, %s\n", qPrintable(full), qPrintable(again), qPrintable(shallow));
+    const bool ok = (full == QStringLiteral("ERR 28") || full == QStringLiteral("ERR 7")) &&
+                    again == QStringLiteral("ERR 28") && shallow == QStringLiteral("5000");
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// When a thread's first script runs with the memory gone, the stack that could not be mapped is
+// not counted on: error 28 (or 7) rather than a fault. Once the memory is back the next text
+// maps it and recurses as deep as ever.
+TEST(ScriptMemory, AStackThatCannotBeMappedIsNotCountedOn) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RecurseFirstWhenTheMemoryIsGone(), testing::ExitedWithCode(0), "");
+}
+
+// Execute over a text of 300,000 matches in a loop that keeps every collection: under a short
+// time limit the loop ends with the time limit's error, neither minutes later nor out of the
+// memory the collections would take, and the engine runs the next text.
+TEST(ScriptMemory, KeptMatchCollectionsEndAtTheTimeLimit) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const MemoryCase loop{"Execute in a loop, every collection kept", R"VB(
+Set re = New RegExp
+re.Global = True
+re.Pattern = "a"
+Dim k(1000)
+For i = 0 To 1000
+  Set k(i) = re.Execute(String(300000, "a"))
+Next
+)VB", "ERR 9001", kNextMain, "6"};
+    EXPECT_EXIT(RunOutOfMemory(loop, 256, 300), testing::ExitedWithCode(0), "ERR 9001, then 6");
+}
+
+namespace {
+
+// A dictionary filled until memory runs out, by Add with number keys and by assignment with
+// text keys; the failing allocation is a key's text, the table that finds the keys or the
+// lists of keys and items, depending on the limit.
+const MemoryCase kDictionaryCases[] = {
+    {"number keys by Add in a function, not caught", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d.Add i, i
+  Next
+  Main = "filled"
+End Function
+)VB", "ERR 7", kNextMain, "6"},
+    {"text keys by assignment at module level, not caught; the next text frees them", R"VB(
+Set d = CreateObject("Scripting.Dictionary")
+For i = 0 To 10000000
+  d("k" & i) = i
+Next
+)VB", "ERR 7", "Set d = Nothing\nFunction Main()\n  Main = 6\nEnd Function\n", "6"},
+};
+
+// The same, caught: the add that ran out of memory added nothing, so Count is the number of
+// adds that succeeded and the failed key is not there.
+const MemoryCase kFailedAddCases[] = {
+    {"number keys by Add", R"VB(
+Function Main()
+  On Error Resume Next
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d.Add i, i
+    If Err.Number <> 0 Then Exit For
+  Next
+  n = Err.Number & " " & (d.Count = i) & " " & d.Exists(i)
+  d.RemoveAll
+  Main = n
+End Function
+)VB", "7 True False", kNextMain, "6"},
+    {"text keys by assignment", R"VB(
+Function Main()
+  On Error Resume Next
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 10000000
+    d("k" & i) = i
+    If Err.Number <> 0 Then Exit For
+  Next
+  n = Err.Number & " " & (d.Count = i) & " " & d.Exists("k" & i)
+  d.RemoveAll
+  Main = n
+End Function
+)VB", "7 True False", kNextMain, "6"},
+};
+
+// Limits (MiB more than the child maps) where the failing allocation is the growth of the
+// table that finds the keys (44, 82) or of the lists of keys and items (21, 38, 74).
+const size_t kTableGrowthLimitsMiB[] = {44, 82};
+const size_t kDictionaryLimitsMiB[] = {21, 38, 44, 74, 82};
+
+}  // namespace
+
+// A Dictionary that outgrows the address space is error 7 like any other allocation (its key
+// table grows by an allocation that may fail), and the engine runs the next text.
+TEST(ScriptMemory, ADictionaryGrowingPastTheLimitIsErrorSeven) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoryCase& c : kDictionaryCases)
+        for (const size_t extraMiB : kTableGrowthLimitsMiB)
+            EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "ERR 7, then 6")
+                << c.name << " under " << extraMiB << " MiB more";
+}
+
+TEST(ScriptMemory, ADictionaryAddThatRunsOutOfMemoryAddsNothing) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoryCase& c : kFailedAddCases)
+        for (const size_t extraMiB : kDictionaryLimitsMiB)
+            EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "7 True False, then 6")
+                << c.name << " under " << extraMiB << " MiB more";
+}
+
+namespace {
+
+// Address space the host maps for itself (untouched, so it costs no memory), as large pieces as
+// will fit. Kept in a fixed table: with the address space full, the host cannot allocate either.
+class HostMappings {
+public:
+    ~HostMappings() { release(); }
+    // Maps all that is left, the largest pieces first.
+    void takeAll() {
+        for (size_t size = size_t(64) << 20; size >= 4096; size /= 2)
+            while (count_ < kMaxPieces)
+                if (void* p = map(size))
+                    pieces_[count_++] = {p, size};
+                else
+                    break;
+    }
+    // Unmaps `bytes` of the largest piece; false when it is smaller.
+    bool giveBack(size_t bytes) {
+        if (count_ == 0 || pieces_[0].second < bytes)
+            return false;
+        munmap(pieces_[0].first, bytes);
+        pieces_[0] = {static_cast<char*>(pieces_[0].first) + bytes, pieces_[0].second - bytes};
+        return true;
+    }
+    void release() {
+        for (size_t i = 0; i < count_; ++i)
+            if (pieces_[i].second)
+                munmap(pieces_[i].first, pieces_[i].second);
+        count_ = 0;
+    }
+    static bool hasRoomFor(size_t bytes) {
+        void* p = map(bytes);
+        if (p)
+            munmap(p, bytes);
+        return p != nullptr;
+    }
+
+private:
+    static constexpr size_t kMaxPieces = 64;
+    std::pair<void*, size_t> pieces_[kMaxPieces];
+    size_t count_ = 0;
+    static void* map(size_t size) {
+        void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+};
+
+// The address space the engine holds back and gives up when memory runs out.
+constexpr size_t kEngineReserve = size_t(4) << 20;
+
+const char* kEraseText = "Erase k\nFunction Main()\n  Main = 6\nEnd Function\n";
+
+// In a child under a limit: a module-level text fills the memory (error 7, not caught), the host
+// uses all the room but what the engine gave back and makes a small call of its own; it must
+// still have room afterwards, and the next text frees what the first filled. Then, with memory
+// there again, the same happens once more.
+[[noreturn]] void RunHostCallBetweenTexts() {
+    if (!testsupport::LimitAddressSpace(size_t(96) << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    e.setTimeout(kFillTimeoutMs);
+    const QString defined = Outcome(e, "Function G()\n  G = 1\nEnd Function\n");
+    HostMappings host;
+    QString steps;
+    bool ok = defined == QLatin1String("OK");
+    for (int round = 0; round < 2; ++round) {
+        const QString filled = Outcome(e, kFillAtModuleLevel);
+        host.takeAll();
+        const bool gaveBack = host.giveBack(kEngineReserve);
+        std::vector<Variant> none;
+        Variant g;
+        const bool called = e.run(QStringLiteral("G"), none, &g);
+        const bool room = HostMappings::hasRoomFor(size_t(1) << 20);
+        const QString erased = Outcome(e, kEraseText);
+        host.release();
+        steps += QStringLiteral("%1, G %2, room %3, %4; ").arg(filled, called ? g.toString() : QStringLiteral("failed"))
+                     .arg(int(room)).arg(erased);
+        ok = ok && filled == QLatin1String("ERR 7") && gaveBack && called && g.toLong() == 1 && room &&
+             erased == QLatin1String("6");
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(steps));
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// The engine takes its reserve back only when memory is there again: a host call between
+// texts while memory is short leaves the room the reserve gave, to the host and to the next
+// text, which frees what filled it.
+TEST(ScriptMemory, TheReserveComesBackOnlyWhenMemoryIsThereAgain) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunHostCallBetweenTexts(), testing::ExitedWithCode(0), "ERR 7, G 1, room 1, 6; ERR 7, G 1, room 1, 6");
 }

@@ -403,6 +403,30 @@ Function Main()
   Main = r & b.v & d.Item("box").v
 End Function
 )VB", "TrueTrueFalseTrue188"},
+        // Thousands of keys of two subtypes, a third of them removed or renamed in between:
+        // every key is still found where it was put, and the order is that of the adds.
+        {"many keys, removed and renamed", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 0 To 2999
+    d.Add i, i * 2
+    d.Add "k" & i, i
+  Next
+  For i = 0 To 2999 Step 3
+    d.Remove i
+    d.Key("k" & i) = "r" & i
+  Next
+  For i = 0 To 2999
+    If i Mod 3 = 0 Then
+      If d.Exists(i) Or d.Exists("k" & i) Or d("r" & i) <> i Then bad = bad & " " & i
+    ElseIf d(i) <> i * 2 Or d("k" & i) <> i Or d.Exists("r" & i) Then
+      bad = bad & " " & i
+    End If
+  Next
+  k = d.Keys
+  Main = d.Count & bad & " " & k(0) & k(1) & k(2) & k(5) & k(4999)
+End Function
+)VB", "5000 r01k1r3k2999"},
     });
     struct Case {
         const char* body;
@@ -468,6 +492,30 @@ Function Main()
   Main = r
 End Function
 )VB", "a[a|c|$|$0]c,-a-b-,Trueb,x_y"},
+        // A collection's matches are made as they are reached: the same item is the same object
+        // whichever way it is reached, and a match outlives its collection and the text it came from.
+        {"matches reached by index and by For Each, kept past their collection", R"VB(
+Function Main()
+  Set re = New RegExp
+  re.Global = True
+  re.Pattern = "(\w)(\d)?"
+  t = "a1 b c3"
+  Set ms = re.Execute(t)
+  Set kept = ms(1)
+  k = 0
+  For Each m In ms
+    r = r & (m Is ms.Item(k)) & m.Length
+    k = k + 1
+  Next
+  r = r & " " & (ms(0).SubMatches Is ms(0).SubMatches) & TypeName(ms) & TypeName(kept) & TypeName(kept.SubMatches)
+  For Each g In ms(2).SubMatches
+    r = r & "[" & g & "]"
+  Next
+  Set ms = Nothing
+  t = Empty
+  Main = r & " " & kept & kept.FirstIndex & IsEmpty(kept.SubMatches(1)) & kept.SubMatches.Count
+End Function
+)VB", "True2True1True2 TrueIMatchCollection2IMatch2ISubMatches[c][3] b3True2"},
     });
     EXPECT_EQ(runMain("Function Main()\nSet re = New RegExp\nre.Pattern = \"(\"\nMain = re.Test(\"a\")\nEnd Function\n")
                   .toStdString(),

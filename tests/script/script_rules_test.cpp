@@ -355,6 +355,16 @@ TEST(ScriptRules, SyntaxTheLanguageTakes) {
                  s += QStringLiteral("For i%1 = 1 To 1\n").arg(i);
              return s + repeat("Next\n", n) + "Function Main()\n Main = 1\nEnd Function\n";
          }},
+        // A statement in the innermost block takes one level more than the blocks' own headers.
+        {"If blocks at module level around a statement", 98,
+         [&](int n) { return repeat("If True Then\n", n) + "x = 1\n" + repeat("End If\n", n) + "Function Main()\n Main = 1\nEnd Function\n"; }},
+        {"For blocks at module level around a statement", 197,
+         [&](int n) {
+             QString s;
+             for (int i = 0; i < n; ++i)
+                 s += QStringLiteral("For i%1 = 1 To 1\n").arg(i);
+             return s + "x = 1\n" + repeat("Next\n", n) + "Function Main()\n Main = 1\nEnd Function\n";
+         }},
         {"parentheses", 98,
          [&](int n) { return "Function Main()\n Main = " + repeat("(", n) + "1" + repeat(")", n) + "\nEnd Function\n"; }},
         {"minus signs in a procedure", 196, [&](int n) { return "Function Main()\n Main = " + repeat("-", n) + "1\nEnd Function\n"; }},

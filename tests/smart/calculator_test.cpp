@@ -442,6 +442,46 @@ TEST(SchemeEvaluation, AConditionThatRunsOutOfMemoryIsAScriptError) {
         EXPECT_EXIT(runOutOfMemory(condition), testing::ExitedWithCode(0), "内存不够") << condition.toStdString();
 }
 
+// A condition that fills the memory, catches the error and then recurses deeper than any stack
+// (in a child process under an address-space limit): the window thread's stack cannot grow into
+// memory that is gone, so the evaluation fails with error 28 (or 7), reported like any script
+// error, not a fault; the ranks are those of any failing condition and the next condition ranks
+// as before the limit.
+TEST(SchemeEvaluation, AConditionThatRecursesIntoAFullMemoryIsAScriptError) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString condition = QStringLiteral(
+        "True Then\r\nExecuteGlobal \"Function G(n)\" & vbLf & \"If n > 0 Then G = G(n - 1) + 1 Else G = 0\" & vbLf & "
+        "\"End Function\"\r\nOn Error Resume Next\r\nReDim k(1000000)\r\n"
+        "For i = 0 To 1000000 : k(i) = Space(200) & i : If Err.Number <> 0 Then Exit For\r\nNext\r\n"
+        "On Error GoTo 0\r\nx = G(100000)\r\nEnd If\r\nIf True");
+    auto recurse = [&] {
+        CalcEnv env(GapHistory());
+        if (!env.calc.loadLines()) std::_Exit(3);
+        ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 3; });
+        auto rank = [&](const QString& text) {
+            ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = text; });
+            env.calc.rankDigits();
+            return env.calc.run().leftRanks[0];
+        };
+        QList<int> numbers;
+        env.calc.runHost().scriptError = [&](const script::ScriptError& e, const QString&) { numbers << e.number; };
+        const smart::RankRow holding = rank(QStringLiteral("a(2) >= 1"));
+        const smart::RankRow failing = rank(QStringLiteral("a(6) = 1"));  // error 9
+        numbers.clear();
+        env.calc.clearError();
+        if (!testsupport::LimitAddressSpace(size_t(128) << 20)) std::_Exit(2);
+        const smart::RankRow recursing = rank(condition);
+        std::fprintf(stderr, "%s\n", qPrintable(env.calc.lastError()));
+        bool ok = (numbers == QList<int>{28} || numbers == QList<int>{7}) && recursing == failing;
+        ok = ok && rank(QStringLiteral("a(2) >= 1")) == holding && numbers.size() == 1;
+        std::_Exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(recurse(), testing::ExitedWithCode(0), "堆栈溢出|内存不够");
+}
+
 TEST(SchemeEvaluation, ScriptErrorCountsAsNotHoldingAndIsReportedOnce) {
     CalcEnv env(GapHistory());
     ASSERT_TRUE(env.calc.loadLines());

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QString Line(int errors, int nulls, int scheme, const char* sideRank, int cycle) {
@@ -56,4 +59,29 @@ TEST(SchemeListTool, PicksTheBestLineOfEverySideAndRank) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("p3.xml"))));
+}
+
+// Under a file-size limit below the list's size, the tool (started with the kernel's default for
+// SIGXFSZ) is not ended by the write: it says why in Chinese, fails, and leaves no list and no
+// temporary behind.
+TEST(SchemeListTool, FileSizeLimitIsSaidAndLeavesNothing) {
+    testsupport::ProgramDir dir;
+    QStringList lines;
+    for (const char* sideRank : {"左0", "左1", "左2", "右0", "右1", "右2"}) lines << Line(30, 0, 2, sideRank, 10);
+    dir.write(QStringLiteral("lines.txt"), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    QProcess p;
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(SIFMORA_SCHEMELISTS_TOOL),
+            {QStringLiteral("select"), dir.file(QStringLiteral("3d.xml")), dir.file(QStringLiteral("T_3d.xml")),
+             dir.file(QStringLiteral("lines.txt"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("磁盘空间不足"))) << said.toStdString();
+    EXPECT_EQ(testsupport::FilesIn(dir.path()), QStringList{QStringLiteral("lines.txt")});
 }

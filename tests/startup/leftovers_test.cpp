@@ -3,6 +3,7 @@
 // however old (a copy that kept its time, an unpacked archive).
 #include "startup/leftovers.h"
 
+#include "common/settings.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -79,4 +80,66 @@ TEST(StartSweep, RemovesOnlyTheProgramsOwnTemporaries) {
     for (const auto& c : cases) EXPECT_EQ(QFileInfo::exists(where(c.path)), !c.removed) << c.path.toStdString();
     EXPECT_EQ(dir.read("HAO.TXT"), QByteArray("draws"));
     EXPECT_TRUE(QFileInfo(dir.file("公式")).isSymLink());
+}
+
+// A settings save killed before its rename leaves its copy, sometimes with the lock and file Qt
+// kept beside that copy: the start removes them when their writer is gone, beside the settings
+// file or beside the file its link leads to; a live save's, a fresh one's and the user's own
+// files there stay.
+TEST(StartSweep, RemovesTheCopiesOfKilledSettingsSaves) {
+    testsupport::ProgramDir dir;
+    QTemporaryDir dotfiles;
+    ASSERT_TRUE(dotfiles.isValid());
+    const QString ini = common::SettingsFilePath();
+    const QString folder = QFileInfo(ini).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString gone = QString::number(testsupport::GonePid());
+    const QString live = QString::number(::getpid());
+    const QString settingsBefore = [&] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }();
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "settings kept elsewhere through a link" : "the settings file itself");
+        const QString home = linked ? dotfiles.path() : folder;
+        const QString name = linked ? QStringLiteral("lotvane.ini") : QStringLiteral("Lotvane.ini");
+        if (linked) {
+            WriteOld(dotfiles.filePath(name));
+            QFile::remove(ini);
+            ASSERT_TRUE(QFile::link(dotfiles.filePath(name), ini));
+        }
+        const struct {
+            QString name;
+            bool removed;
+        } cases[] = {
+            {name + ".tmp" + gone + "-123456", true},
+            {name + ".tmp" + gone + "-123456.lock", true},    // Qt's lock on the copy
+            {name + ".tmp" + gone + "-123456.Ab3xYz", true},  // Qt's own file for the copy
+            {name + ".tmp" + live + "-654321", false},        // a live save's
+            {name + ".tmp" + live + "-654321.lock", false},
+            {name + ".backup", false},
+            {name + ".tmp123456", false},
+            {name + ".tmp" + gone + "-123456.old", false},
+            {"other.ini.tmp" + gone + "-123456", false},
+        };
+        for (const auto& c : cases) WriteOld(QDir(home).filePath(c.name));
+        const QString fresh = QDir(home).filePath(name + ".tmp" + gone + "-111111");  // maybe under way
+        {
+            QFile f(fresh);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(startup::RemoveStaleTemporaries(dir.path()), 3);
+        for (const auto& c : cases)
+            EXPECT_EQ(QFileInfo::exists(QDir(home).filePath(c.name)), !c.removed) << c.name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(fresh));
+        for (const auto& c : cases) QFile::remove(QDir(home).filePath(c.name));
+        QFile::remove(fresh);
+        if (linked) {
+            EXPECT_TRUE(QFileInfo(ini).isSymLink());
+            QFile::remove(ini);
+        }
+    }
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(settingsBefore.toUtf8());
 }

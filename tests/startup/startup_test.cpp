@@ -27,6 +27,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using startup::StartupWindow;
 
 using namespace startup;
@@ -469,6 +472,43 @@ TEST(Program, StartsThroughToMainWindowAndEndsOnCloseRequest) {
     EXPECT_EQ(p.exitCode(), 0);
 }
 
+// Under a file-size limit below the start's page Web.htm (`prlimit --fsize`), the program's own
+// writes past it fail instead of the kernel ending the program: the start reaches its main window
+// and ends cleanly, leaving no temporary behind. The child starts with the kernel's default for
+// SIGXFSZ, whatever this test process does with it.
+TEST(Program, FileSizeLimitEndsNoWriteOfTheStartAndLeavesNothing) {
+    const QString bin = ProgramPath();
+    if (bin.isEmpty() || !QFile::exists(bin)) GTEST_SKIP() << "Sifmora not built";
+    testsupport::ProgramDir dir;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SIFMORA_INSTANCE_NAME"), UniqueName());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("SIFMORA_HOME_URL"), QString());
+    env.insert(QStringLiteral("SIFMORA_RESULTS_URL"), kUnreachable);
+    env.insert(QStringLiteral("SIFMORA_START_PROBE"), QStringLiteral("1"));  // ends once the main window stands
+    p.setProcessEnvironment(env);
+    ASSERT_GT(WebPageText().toUtf8().size(), 200);
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{200, 200};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(bin, {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("main window shown")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("Web.htm")));
+    for (const QString& f : testsupport::FilesIn(dir.path()))
+        EXPECT_FALSE(f.contains(QStringLiteral(".tmp"))) << f.toStdString();
+}
+
 // The updater's close request may come at any moment of a start, whatever message is up (here:
 // the draw file is a folder, and the start says so): the program ends cleanly, writing nothing.
 TEST(Program, CloseRequestAtAnyMomentOfTheStartEndsCleanly) {
@@ -619,6 +659,25 @@ TEST_F(StartRoad, DrawFileThatIsAFifoEndsTheRoadWithAMessage) {
     ASSERT_FALSE(box.messages.isEmpty());
     EXPECT_TRUE(box.lastText().contains(QStringLiteral("这不是文件"))) << box.lastText().toStdString();
     EXPECT_FALSE(QFileInfo(dir.file("HAO.TXT")).isFile());  // nothing was written in its place
+}
+
+// The new draw cannot be written under a file-size limit below the draw file's new size: the
+// road says so as it says a full disk, the draw file keeps its bytes, nothing is left beside it,
+// and the main window opens.
+TEST_F(StartRoad, DrawWritePastAFileSizeLimitIsSaidAsAFullDisk) {
+    auto form = makeForm();
+    ui::MessageRecorder box(ui::Answer::Ok);
+    {
+        testsupport::FileSizeLimit limit(hao.size() + 6);
+        RunStartRoad(form.get());
+    }
+    ASSERT_EQ(box.messages.size(), 1);
+    EXPECT_TRUE(box.lastText().contains(QStringLiteral("磁盘空间不足"))) << box.lastText().toStdString();
+    EXPECT_TRUE(box.lastText().contains(QDir::toNativeSeparators(dir.file("HAO.TXT")))) << box.lastText().toStdString();
+    EXPECT_EQ(dir.read("HAO.TXT"), hao);
+    for (const QString& f : testsupport::FilesIn(dir.path()))
+        EXPECT_FALSE(f.contains(QStringLiteral(".tmp"))) << f.toStdString();
+    EXPECT_EQ(mainShown, 1);
 }
 
 TEST_F(StartRoad, StartRemovesOnlyStaleTemporariesOfKilledWrites) {

@@ -20,6 +20,7 @@ struct HttpServer::State {
     QStringList requests;
     QHash<QString, QByteArray> heads;
     QStringList answeredLate, abandoned;  // targets of delayed answers, by how they ended
+    QHash<QString, qint64> sent;          // bytes out, by path
     QThread* thread = nullptr;
     QObject* context = nullptr;    // lives on the server's thread; calls are sent through it
     QTcpServer* server = nullptr;  // lives on the server's thread
@@ -48,16 +49,26 @@ QByteArray Reason(int status) {
 void Send(QTcpSocket* socket, const HttpResponse& r, bool headOnly) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + Reason(r.status) + "\r\n";
     head += "Content-Type: " + r.contentType + "\r\n";
-    if (r.sendLength) head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    if (r.chunked) head += "Transfer-Encoding: chunked\r\n";
+    else if (r.sendLength) head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     for (const auto& h : r.headers) head += h.first + ": " + h.second + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     if (r.endless && !headOnly) {
-        const QByteArray chunk = r.body.isEmpty() ? QByteArray(16384, 'x') : r.body;
-        auto pump = [socket, chunk] {
+        QByteArray chunk = r.body.isEmpty() ? QByteArray(16384, 'x') : r.body;
+        if (r.chunked) chunk = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        auto written = std::make_shared<qint64>(head.size());
+        auto pump = [socket, chunk, written, limit = r.endlessLimit, held = r.held, first = head.size() + chunk.size()] {
+            if (limit > 0 && *written >= limit) return;
+            if (held && *held && *written >= first) return;
             if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
-                socket->write(chunk);
+                *written += socket->write(chunk);
         };
+        if (r.held) {  // looked at until it is let go
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, pump);
+            timer->start(5);
+        }
         if (r.chunkIntervalMs > 0) {
             auto* timer = new QTimer(socket);
             QObject::connect(timer, &QTimer::timeout, socket, pump);
@@ -68,7 +79,11 @@ void Send(QTcpSocket* socket, const HttpResponse& r, bool headOnly) {
         pump();
         return;
     }
-    if (!headOnly) socket->write(r.sendBytes < 0 ? r.body : r.body.left(r.sendBytes));
+    if (!headOnly) {
+        const QByteArray body = r.sendBytes < 0 ? r.body : r.body.left(r.sendBytes);
+        socket->write(r.chunked && !body.isEmpty() ? QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n"
+                                                   : body);
+    }
     socket->disconnectFromHost();
 }
 
@@ -98,6 +113,10 @@ void Handle(const std::shared_ptr<HttpServer::State>& state, QTcpSocket* socket)
             else response = HttpResponse{404, "not found", "text/plain"};
         }
         const bool headOnly = method == "HEAD";
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [state, path](qint64 n) {
+            QMutexLocker lock(&state->mutex);
+            state->sent[path] += n;
+        });
         if (response.delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
             auto sent = std::make_shared<bool>(false);
@@ -217,6 +236,24 @@ HttpServer::DelayedEnd HttpServer::waitForDelayedEnd(const QString& path) const 
         }
         QThread::msleep(5);
     }
+}
+
+qint64 HttpServer::bytesSent(const QString& path) const {
+    QMutexLocker lock(&state_->mutex);
+    return state_->sent.value(path);
+}
+
+qint64 HttpServer::waitWhileSending(const QString& path, qint64 enough) const {
+    // Quiet for 20 looks in a row, 100 ms apart: a client that reads at all takes more by then.
+    qint64 last = -1;
+    for (int quiet = 0; quiet < 20;) {
+        const qint64 now = bytesSent(path);
+        if (now >= enough) return now;
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+        QThread::msleep(100);
+    }
+    return bytesSent(path);
 }
 
 QByteArray HttpServer::lastRequestHead(const QString& path) const {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace testsupport {
@@ -35,6 +36,12 @@ struct HttpResponse {
     // stream without end), every chunkIntervalMs or, with 0, as fast as the client reads.
     bool endless = false;
     int chunkIntervalMs = 0;
+    // true: the body goes out in HTTP chunks (Transfer-Encoding: chunked, no Content-Length).
+    bool chunked = false;
+    // An endless stream stops sending (the connection stays open) once this many bytes went out; 0: never.
+    qint64 endlessLimit = 0;
+    // Set: while it is true, an endless stream sends its head and first piece only, then goes on.
+    std::shared_ptr<std::atomic<bool>> held;
     // Extra header lines, e.g. {"Location", "/elsewhere"}.
     QList<QPair<QByteArray, QByteArray>> headers;
 };
@@ -73,6 +80,12 @@ public:
     // or it went out. Waits for either; for the server's own thread only.
     enum class DelayedEnd { Abandoned, Answered };
     DelayedEnd waitForDelayedEnd(const QString& path) const;
+    // Bytes that went out to the clients of path so far (heads and bodies, all requests).
+    qint64 bytesSent(const QString& path) const;
+    // Waits while the answers to path keep going out: until nothing more went out for a moment
+    // (the client stopped reading, or every answer ended) or at least `enough` bytes did; then
+    // bytesSent(path). A hang guard, never a measure of time; for the server's own thread only.
+    qint64 waitWhileSending(const QString& path, qint64 enough) const;
 
     struct State;
 

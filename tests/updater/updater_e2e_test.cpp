@@ -6,6 +6,9 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class UpdateProgramTest : public UpdaterFixture {
@@ -148,6 +151,26 @@ TEST_F(UpdateProgramTest, FailedTransfersLeaveEverythingAsItWas) {
     }
     EXPECT_EQ(fakeStory(), QStringList{"started old"});  // never asked to close
     EXPECT_TRUE(platform::IsInstanceRunning("Sifmora"));
+}
+
+// Under a file-size limit below the new program's size (`prlimit --fsize`), update, started with
+// the kernel's default for SIGXFSZ, is not ended by the download it cannot store: it says so as
+// on a full disk, and the program folder is as it was, with no temporary left.
+TEST_F(UpdateProgramTest, FileSizeLimitIsSaidAsAFullDisk) {
+    serveServerLog(newerLog());
+    startMainProgram();
+    const rlim_t size = rlim_t(oldProgram.size() / 2);
+    update.setChildProcessModifier([size] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{size, size};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    runUpdateUntilMessage();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], QStringLiteral("磁盘空间不足，下载的文件无法保存，升级已取消。请清理磁盘后再升级。"));
+    expectFolderUnchanged();
+    EXPECT_EQ(folderFiles(), (QStringList{"Sifmora", "updatelog.txt"}));
+    EXPECT_EQ(fakeStory(), QStringList{"started old"});  // never asked to close
 }
 
 TEST_F(UpdateProgramTest, BrokenVersionLogsStopBeforeAnythingIsTouched) {

@@ -253,11 +253,12 @@ TEST(FormulaMemory, AFormulaThatRunsOutOfMemoryKeepsThePool) {
         "Function Custom_GL(NUMBER)\nEnd Function\n",
     };
     const pool::NumberPool start{"001", "002", "003"};
-    auto runOutOfMemory = [&](const char* formula) {
+    auto runOutOfMemory = [&](const char* formula, size_t extraMiB) {
         script::ScriptEngine engine;
+        engine.setTimeout(120000);  // filling the memory takes seconds on a loaded machine
         pool::NumberPool numbers = start;
         QString log = QStringLiteral("之前\n");
-        if (!testsupport::LimitAddressSpace(size_t(96) << 20)) std::_Exit(2);
+        if (!testsupport::LimitAddressSpace(extraMiB << 20)) std::_Exit(2);
         const QString code = QString::fromUtf8(formula);
         const workbench::FormulaRunResult run = workbench::RunFormulaFilter(engine, code, numbers, log);
         const QString text = workbench::FormulaErrorText(run, code);
@@ -270,7 +271,55 @@ TEST(FormulaMemory, AFormulaThatRunsOutOfMemoryKeepsThePool) {
         std::_Exit(ok ? 0 : 1);
     };
     for (const char* formula : formulas)
-        EXPECT_EXIT(runOutOfMemory(formula), testing::ExitedWithCode(0), "内存不够") << formula;
+        EXPECT_EXIT(runOutOfMemory(formula, 96), testing::ExitedWithCode(0), "内存不够") << formula;
+    // A dictionary that outgrows the memory, under limits where the allocation that fails is
+    // the growth of the table that finds its keys.
+    const char* dictionaries[] = {
+        "Function Custom_GL(NUMBER)\n Set d = CreateObject(\"Scripting.Dictionary\")\n"
+        " For i = 0 To 10000000 : d.Add i, i : Next\nEnd Function\n",
+        "Set d = CreateObject(\"Scripting.Dictionary\")\nFor i = 0 To 10000000 : d(\"k\" & i) = i : Next\n"
+        "Function Custom_GL(NUMBER)\nEnd Function\n",
+    };
+    for (const char* formula : dictionaries)
+        for (const size_t extraMiB : {80, 84})
+            EXPECT_EXIT(runOutOfMemory(formula, extraMiB), testing::ExitedWithCode(0), "内存不够")
+                << formula << " under " << extraMiB << " MiB more";
+}
+
+// A formula that fills the memory, catches the error and then recurses deeper than any stack
+// (in its function, or in its module): the window thread's stack cannot grow into memory that is
+// gone, so the run fails with the engine's error 28 (or 7), not a fault; the pool and the log
+// stay as they were and the next formula runs. In a child process under an address-space limit.
+TEST(FormulaMemory, RecursionIntoAFullMemoryKeepsThePool) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString recursion = QStringLiteral("Function G(n)\n If n > 0 Then G = G(n - 1) + 1 Else G = 0\nEnd Function\n");
+    const QString fill = QStringLiteral(
+        "On Error Resume Next\nReDim k(1000000)\n"
+        "For i = 0 To 1000000 : k(i) = Space(200) & i : If Err.Number <> 0 Then Exit For\nNext\nOn Error GoTo 0\n");
+    const QString formulas[] = {
+        recursion + QStringLiteral("Function Custom_GL(NUMBER)\n") + fill + QStringLiteral("Custom_GL = G(100000)\nEnd Function\n"),
+        recursion + fill + QStringLiteral("x = G(100000)\nFunction Custom_GL(NUMBER)\nEnd Function\n"),
+    };
+    const pool::NumberPool start{"001", "002", "003"};
+    auto recurse = [&](const QString& formula) {
+        script::ScriptEngine engine;
+        pool::NumberPool numbers = start;
+        QString log = QStringLiteral("之前\n");
+        if (!testsupport::LimitAddressSpace(size_t(128) << 20)) std::_Exit(2);
+        const workbench::FormulaRunResult run = workbench::RunFormulaFilter(engine, formula, numbers, log);
+        std::fprintf(stderr, "%d %s\n", run.error.number, qPrintable(workbench::FormulaErrorText(run, formula)));
+        bool ok = !run.ok && (run.error.number == 28 || run.error.number == 7) && numbers == start &&
+                  log == QStringLiteral("之前\n");
+        const workbench::FormulaRunResult next = workbench::RunFormulaFilter(
+            engine, QStringLiteral("Function Custom_GL(NUMBER)\n Custom_GL = NUMBER = \"002\"\nEnd Function\n"), numbers, log);
+        ok = ok && next.ok && numbers == pool::NumberPool({"001", "003"});
+        std::_Exit(ok ? 0 : 1);
+    };
+    for (const QString& formula : formulas)
+        EXPECT_EXIT(recurse(formula), testing::ExitedWithCode(0), "堆栈溢出|内存不够") << formula.toStdString();
 }
 
 // A script whose top-level code leaves no Custom_GL of its own never reaches one an earlier

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 using dialogs::SetOperationsWindow;
 using workbench::WorkbenchWindow;
@@ -481,6 +482,34 @@ TEST_F(WorkbenchTest, ExportCancelIsSilentAndWriteErrorsAreShown) {
     click(QStringLiteral("Command13"));
     EXPECT_EQ(recorder->messages.size(), 1);
     EXPECT_EQ(common::GetSetting(QStringLiteral("path")), QStringLiteral("/before/"));
+}
+
+// 保存 onto a name that is no file (a FIFO answered after the dialog's "replace?", here through
+// a link too) writes nothing and waits for no reader: it says why, the FIFO stays a FIFO, nothing
+// is left beside it and the export folder is not taken as the player's.
+TEST_F(WorkbenchTest, ExportOntoAFifoWritesNothingAndSaysWhy) {
+    load({"012", "345"});
+    QDir().mkpath(dir.file("bets"));
+    const QString fifo = dir.file("bets/plan.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.file("bets/link.txt")));
+    common::SaveSetting(QStringLiteral("path"), QStringLiteral("/before/"));
+    for (const char* name : {"bets/plan.txt", "bets/link.txt"}) {
+        SCOPED_TRACE(name);
+        const QString chosen = dir.file(QString::fromUtf8(name));
+        ui::SetFileDialogAnswer([&](const ui::FileDialogRequest&) { return QStringList{chosen}; });
+        recorder->messages.clear();
+        click(QStringLiteral("Command13"));
+        ASSERT_EQ(recorder->messages.size(), 1);
+        EXPECT_TRUE(recorder->lastText().contains(QDir::toNativeSeparators(chosen) + QStringLiteral(" 不是普通文件（是命名管道），没有写入")))
+            << recorder->lastText().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(QDir(dir.file("bets")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"link.txt", "plan.txt"}));
+        EXPECT_EQ(common::GetSetting(QStringLiteral("path")), QStringLiteral("/before/"));
+    }
 }
 
 TEST_F(WorkbenchTest, ExportDialogAddsTheExtensionItself) {

@@ -159,6 +159,7 @@ int Select(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    common::IgnoreFileSizeSignal();  // a list past a file-size limit is refused with its reason
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return Usage();

@@ -5,6 +5,7 @@
 #include "history/windows/drawentrywindow.h"
 #include "history/windows/settingswindow.h"
 #include "common/appstate.h"
+#include "common/atomicfile.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/trayicon.h"
 #include "platform/ui/clicksource.h"
@@ -117,6 +118,7 @@ void Press(QWidget* parent, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    common::IgnoreFileSizeSignal();  // a picture past a file-size limit is said, not the end of the run
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sifmora"));
     QApplication::setWindowIcon(mainwindow::AppIcon());

@@ -105,7 +105,7 @@ void WebView::finished(QNetworkReply* reply) {
     if (reply != reply_) return;
     reply_ = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = platform::ReplyBody(reply);
     emit downloadComplete();
     const bool isHttp = reply->url().scheme().startsWith(QLatin1String("http"));
     if (reply->error() != QNetworkReply::NoError || (isHttp && (status < 200 || status > 299))) {
@@ -171,7 +171,7 @@ void WebView::resourceArrived(QNetworkReply* reply, int type, const QUrl& name) 
     resourceReplies_.removeAll(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) return;
-    const QVariant value = budget_.take(type, reply->readAll());
+    const QVariant value = budget_.take(type, platform::ReplyBody(reply));
     if (IsLeftOut(value)) return;
     resources_.insert(name, value);
     // The page is laid out again with what came (the document asks anew after setHtml), where

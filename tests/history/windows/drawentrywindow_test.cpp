@@ -508,6 +508,30 @@ TEST_F(DrawEntry, FailedWriteKeepsTheWindowAndTheEdits) {
     EXPECT_EQ(fileBytes(), MakeRecords(draws) + "2024359 1231");
 }
 
+// A folder named FLAG.TXT in the program folder (the name 返回 writes through): the message
+// blames that folder, not the draw file, the draw file keeps its bytes and the folder stays.
+TEST_F(DrawEntry, ReturnNamesTheFileThatFailed) {
+    for (const char* inside : {"", "FLAG.TXT/a note"}) {
+        SCOPED_TRACE(*inside ? "a folder with a file in it" : "an empty folder");
+        ui::MessageRecorder messages;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("FLAG.TXT"));
+        if (*inside) dir.write(inside, "kept");
+        DrawEntryWindow f(app);
+        Enter(f, QString(), "123");
+        Command2(f)->click();
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.lastText(), "开奖数据保存失败：无法写入 " + QDir::toNativeSeparators(dir.file("FLAG.TXT")) +
+                                           "：同名的文件夹已存在");
+        EXPECT_EQ(Label3(f)->text(), "开奖数据尚未写入 HAO.TXT");
+        EXPECT_EQ(fileBytes(), MakeRecords(draws));
+        EXPECT_TRUE(QFileInfo(dir.file("FLAG.TXT")).isDir());
+        EXPECT_EQ(testsupport::FilesIn(dir.path()).filter(".tmp"), QStringList());
+        if (*inside) QFile::remove(dir.file(inside));
+        ASSERT_TRUE(QDir(dir.path()).rmdir("FLAG.TXT"));
+    }
+}
+
 // A program folder that takes no new file: 返回 says which draw file was not written and why
 // (never the temporary FLAG.TXT), the note says the draws are not written yet, and nothing is lost.
 TEST_F(DrawEntry, ReturnInAReadOnlyFolderNamesTheDrawFile) {

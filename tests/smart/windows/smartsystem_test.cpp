@@ -337,10 +337,18 @@ TEST(SmartSystemWindowTest, ClosingDuringARunStopsItAndUnloadsTheWindow) {
         if (inBacktest) {
             close.emplace(f.calc.get(), [w] { w->close(); });
         } else {
-            QTimer::singleShot(50, w.data(), [w] {
+            // Closed once the list's request has reached the server: a fixed delay could close a
+            // loaded machine's window before the request went out.
+            auto* requested = new QTimer(w.data());
+            requested->setInterval(10);
+            QObject::connect(requested, &QTimer::timeout, w.data(), [w, requested, &server = f.server] {
+                if (server.requestCount(QStringLiteral("/3d/3d.xml")) < 1)
+                    return;
+                requested->stop();
                 testsupport::Press(w, QStringLiteral("Command2"));
                 w->close();
             });
+            requested->start();
         }
         ui::MessageRecorder messages(ui::Answer::Yes);
         testsupport::Press(w, QStringLiteral("Command2"));
