@@ -54,7 +54,7 @@ TEST(PageTags, ImageTagsAreCountedHoweverTheyAreSpelled) {
 // What the reader takes for no image is not counted as one: the page's real images all stay.
 TEST(PageTags, TagsInCommentsAndQuotedValuesAreNoImages) {
     const QString real = Repeated(QStringLiteral("<img src=\"a.png\">"), ui::kMaxPageImages / 2);
-    const QString page = real + Repeated(QStringLiteral("< !-- <img src=\"b.png\"> -->"), 1000) +
+    const QString page = real + Repeated(QStringLiteral("< !-- a > <img src=\"b.png\"> -->"), 1000) +
                          Repeated(QStringLiteral("<span title=\"<img src=b.png>\">x</span>"), 500) + real;
     QTextDocument doc;
     doc.setHtml(ui::PageWithinBudget(page));
