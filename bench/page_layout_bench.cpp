@@ -193,32 +193,25 @@ void BM_GapInlineStyleSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_GapInlineStyleSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Elements nested 1,900 deep under 440 KB of class rules.
-void BM_GapNestedUnderStyleSheet(benchmark::State& state) {
+// 1,900 elements each inside the one before, under 440 KB of class rules (range(1) == 1) or
+// none: every rule is matched against an element and each element it stands in.
+void BM_GapNestedElements(benchmark::State& state) {
     Site site;
     QString body;
     for (int i = 0; i < 1900; ++i) body += QStringLiteral("<span class=\"c%1\">%1").arg(i);
-    site.page = QStringLiteral("<html><head><style>") + ClassRules(440 * 1024) + QStringLiteral("</style></head><body>") + body +
+    const QString css = state.range(1) != 0 ? ClassRules(440 * 1024) : QString();
+    site.page = QStringLiteral("<html><head><style>") + css + QStringLiteral("</style></head><body>") + body +
                 QStringLiteral("</body></html>");
     MeasureGap(state, site);
 }
-BENCHMARK(BM_GapNestedUnderStyleSheet)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GapNestedElements)->Args({0, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_GapNestedAlone(benchmark::State& state) {
-    Site site;
-    QString body;
-    for (int i = 0; i < 1900; ++i) body += QStringLiteral("<span class=\"c%1\">%1").arg(i);
-    site.page = QStringLiteral("<html><head></head><body>") + body + QStringLiteral("</body></html>");
-    MeasureGap(state, site);
-}
-BENCHMARK(BM_GapNestedAlone)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The same page without style sheets, for comparison.
+// The page of the style sheet benchmarks without its sheets, for comparison.
 void BM_GapElementsAlone(benchmark::State& state) {
     Site site;
     site.page = QStringLiteral("<html><body>") + ElementsWithClasses() + QStringLiteral("</body></html>");
     MeasureGap(state, site);
 }
-BENCHMARK(BM_GapElementsAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GapElementsAlone)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
