@@ -408,6 +408,10 @@ private:
     // have left; where the page goes on.
     qsizetype style(qsizetype from) {
         MappedText sheet;
+        // No more than one character past what any sheet may keep is gathered.
+        auto add = [&sheet](QChar c, qsizetype end) {
+            if (sheet.text.size() <= kMaxStyleText) sheet.add(c, end);
+        };
         qsizetype pos = from;
         while (pos < html_.size()) {
             if (html_.at(pos) == QLatin1Char('<')) {
@@ -418,12 +422,12 @@ private:
             }
             if (html_.at(pos) == QLatin1Char('&')) {
                 if (const Reference ref = ReadReference(html_, pos); ref.end > pos) {
-                    for (QChar c : ref.text) sheet.add(c, ref.end);
+                    for (QChar c : ref.text) add(c, ref.end);
                     pos = ref.end;
                     continue;
                 }
             }
-            sheet.add(html_.at(pos), pos + 1);
+            add(html_.at(pos), pos + 1);
             ++pos;
         }
         const StyleSheetPart part = TakeStyle(sheet.text, taken_);
