@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${SIFMORA_FUZZ_SECONDS:-45}}
-targets=(script_fuzz drawfile_fuzz drawlist_fuzz schemelist_fuzz versionlog_fuzz)
+targets=(script_fuzz drawfile_fuzz drawlist_fuzz schemelist_fuzz versionlog_fuzz pagemarkup_fuzz)
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # -O1 and line tables only: the build is most of the cost, and a report still names every line.
@@ -40,6 +40,8 @@ mkdir -p "$work/seeds/script"
 ./tests/script/fuzz/make_seeds.sh "$(pwd)/../shared/vbscript" "$work/seeds/script" >/dev/null 2>&1 ||
   cp tests/script/fuzz/seeds/* "$work/seeds/script/"  # without the shared corpus: the project's own seeds
 ./tests/history/fuzz/make_seeds.sh "$work/seeds" "$(pwd)/../shared/data" >/dev/null
+mkdir -p "$work/seeds/pagemarkup"
+find home -name '*.htm' -exec cp {} "$work/seeds/pagemarkup/" \;  # the shipped pages
 crashes=build-fuzz/crashes
 mkdir -p "$crashes"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

@@ -19,6 +19,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QFontDatabase>
 #include <functional>
@@ -863,6 +865,58 @@ TEST_F(MainWindowTest, BoardPageOfManyPicturesLaysOutABoundedPart) {
     while (ticks < 3 && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GE(ticks, 3);
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("公告")));
+}
+
+// A board page that asks much of the view: pictures of 4000 × 4000 pixels, thousands of image
+// tags written "< img", and a style sheet of thousands of rules. The board gets its pictures
+// scaled to its width, lays out a bounded part of the tags and keeps a bounded part of the
+// rules, and the window goes on answering.
+TEST_F(MainWindowTest, BoardPageAskingMuchGetsWhatTheBoardShows) {
+    QImage picture(4000, 4000, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    QString page = QStringLiteral("<html><head><style>");
+    for (int i = 0; i < 3 * ui::kMaxStyleRules; ++i) page += QStringLiteral(".c%1 { margin-left: 20px }\n").arg(i);
+    page += QStringLiteral("</style></head><body><p>公告</p><img src=\"big0.png\"><img src=\"big1.png\">");
+    for (int i = 0; i < 5000; ++i) page += QStringLiteral("< img src=\"big0.png\"><\nimg src=\"big1.png\">");
+    for (int i = 0; i < 3 * ui::kMaxStyleRules; ++i) page += QStringLiteral("<p class=\"c%1\">%1</p>").arg(i);
+    testsupport::HttpServer server;
+    server.serve("/3d/3dindex.htm", (page + QStringLiteral("</body></html>")).toUtf8(), 200, "text/html; charset=utf-8");
+    server.serve("/3d/big0.png", png.data(), 200, "image/png");
+    server.serve("/3d/big1.png", png.data(), 200, "image/png");
+    EnvVar h("SIFMORA_HOME_URL", server.baseUrl());
+    dir.write("HAO.TXT", Draws(5));
+    ui::WebView* view = OpenBoard(create());
+    ASSERT_NE(view, nullptr);
+    const QDeadlineTimer guard(60000);  // a guard against hanging, not a measurement
+    while (view->loadingResources() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    view->document()->documentLayout()->documentSize();
+
+    for (const char* name : {"big0.png", "big1.png"}) {
+        const QImage shown = view->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name))).value<QImage>();
+        EXPECT_FALSE(ui::IsLeftOut(shown)) << name;
+        EXPECT_LE(shown.width(), view->viewport()->width()) << name;
+        EXPECT_EQ(shown.width(), shown.height()) << name;
+    }
+    int images = 0;
+    int styled = 0;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        styled += block.blockFormat().leftMargin() == 20;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) images += it.fragment().length();
+    }
+    EXPECT_EQ(images, ui::kMaxPageImages);
+    EXPECT_GT(styled, 0);
+    EXPECT_LE(styled, ui::kMaxStyleRules);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(20);
+    while (ticks < 3 && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(ticks, 3);
 }
 
 TEST_F(MainWindowTest, UnreachableBoardCountsAsOpenWithoutMessage) {

@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/openpage.h"
+#include "platform/ui/pagemarkup.h"
 #include "platform/ui/pagewindow.h"
 
 #include "testsupport.h"
@@ -47,7 +48,7 @@ TEST(HomePages, AddressWithAQueryMapsToOneFileOfAFileHome) {
 }
 
 // Every page a window shows or opens is in the shipped home folder, readable through the same
-// download path the windows use, in UTF-8 with a title.
+// download path the windows use, in UTF-8 with a title, and shown whole.
 TEST(HomePages, EveryShippedPageIsReachable) {
     testsupport::EnvVar home("SIFMORA_HOME_URL", HomeAddress());
     const struct {
@@ -68,12 +69,15 @@ TEST(HomePages, EveryShippedPageIsReachable) {
         EXPECT_TRUE(body.contains("charset=utf-8")) << p.path;
         EXPECT_TRUE(body.contains("<title>")) << p.path;
         EXPECT_TRUE(QString::fromUtf8(body).contains(QString::fromUtf8(p.mustSay))) << p.path;
+        // Within every bound of what the view lays out: shown whole, as written.
+        EXPECT_EQ(ui::PageWithinBudget(QString::fromUtf8(body)), QString::fromUtf8(body)) << p.path;
     }
     // The help ships in the program folder's home whatever the home server is.
     testsupport::EnvVar dir("SIFMORA_DIR", QStringLiteral(SIFMORA_SOURCE_DIR));
     QByteArray help;
     ASSERT_TRUE(platform::FetchUrl(common::HelpPageUrl(), &help).ok) << common::HelpPageUrl().toStdString();
     EXPECT_TRUE(QString::fromUtf8(help).contains(QStringLiteral("过滤缩水")));
+    EXPECT_EQ(ui::PageWithinBudget(QString::fromUtf8(help)), QString::fromUtf8(help));
 }
 
 #ifdef Q_OS_UNIX

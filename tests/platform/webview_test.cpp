@@ -15,11 +15,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -257,22 +261,113 @@ TEST(PageBudget, DecodedPicturesShareOneBudgetLocallyAndFromTheServer) {
     }
 }
 
-TEST(PageBudget, PictureBoundsAreReadBeforeDecoding) {
-    const struct {
-        const char* name;
-        qint64 maxDecoded;
-        bool taken;
-    } cases[] = {
-        {"within the bound", 4000LL * 4000 * 4, true},
-        {"a byte short", 4000LL * 4000 * 4 - 1, false},
-        {"nothing left", 0, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(!ui::IsLeftOut(ui::ResourceValue(QTextDocument::ImageResource, HugePicture(), c.maxDecoded)), c.taken)
-            << c.name;
-    // A picture whose head tells no size is measured once decoded.
+// A picture's share is read from its head before anything is decoded, at its full size, and
+// it is decoded at the size the view shows it at; only small ones on the window thread.
+TEST(PageBudget, PictureSharesAreReadBeforeDecoding) {
+    ui::PageBudget budget;
+    const QSize room(300, 800);
+    const qint64 full = 4000LL * 4000 * 4;
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<ui::PictureJob> job = budget.takePicture(HugePicture(), room);
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(job->decodedBytes, full);
+        EXPECT_EQ(job->shownSize, QSize(300, 300));
+        EXPECT_FALSE(job->onWindowThread);
+        if (i == 0) {
+            EXPECT_EQ(ui::DecodePicture(*job).size(), QSize(300, 300));
+        }
+    }
+    EXPECT_FALSE(budget.takePicture(HugePicture(), room).has_value());  // past the decoded budget
+    EXPECT_EQ(budget.decodedBytes(), 2 * full);
+    const std::optional<ui::PictureJob> dot = budget.takePicture(DotPicture(), room);
+    ASSERT_TRUE(dot.has_value());
+    EXPECT_TRUE(dot->onWindowThread);
+    EXPECT_EQ(ui::DecodePicture(*dot).size(), QSize(2, 2));
+    // A file whose head tells no size is no picture, and takes nothing.
     EXPECT_EQ(ui::DecodedPictureBytes("not a picture"), -1);
-    EXPECT_TRUE(ui::IsLeftOut(ui::ResourceValue(QTextDocument::ImageResource, "not a picture")));
+    const qint64 before = budget.fileBytes();
+    EXPECT_FALSE(budget.takePicture("not a picture", room).has_value());
+    EXPECT_EQ(budget.fileBytes(), before);
+}
+
+// The view gets a large picture scaled to what it shows, decoded away from the window thread
+// (the page shows first without it), wherever the page comes from; a small one as it is.
+TEST(PagePictures, LargePicturesReachThePageScaledToTheView) {
+    testsupport::ProgramDir dir;
+    testsupport::EnvVar home("SIFMORA_HOME_URL", QString());
+    testsupport::HttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const QByteArray wide = Picture(3000, 600, Qt::red);
+    const QString page = PageNaming({QStringLiteral("huge.png"), QStringLiteral("wide.png"), QStringLiteral("good.png")}, {});
+    for (const auto& [name, bytes] : {std::pair{"huge.png", HugePicture()}, std::pair{"wide.png", wide}, std::pair{"good.png", TallPicture()}}) {
+        dir.write(QStringLiteral("home/") + name, bytes);
+        server.serve(QStringLiteral("/") + name, bytes, 200, "image/png");
+    }
+    dir.write("home/page.htm", page.toUtf8());
+    server.serve("/page.htm", page.toUtf8(), 200, "text/html; charset=utf-8");
+    for (const QString& address : {QUrl::fromLocalFile(dir.file("home/page.htm")).toString(), server.url("/page.htm")}) {
+        ui::WebView view;
+        view.resize(300, 200);
+        view.show();
+        QEventLoop loop;
+        QObject::connect(&view, &ui::WebView::documentComplete, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);  // a guard against hanging, not a measurement
+        view.Navigate(address);
+        loop.exec();
+        view.document()->documentLayout()->documentSize();
+        EXPECT_TRUE(ui::IsLeftOut(Resource(view, QTextDocument::ImageResource, "huge.png"))) << address.toStdString();
+        const QDeadlineTimer guard(60000);  // a guard against hanging, not a measurement
+        while (view.loadingResources() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        view.document()->documentLayout()->documentSize();
+
+        const int room = view.viewport()->width();
+        const QImage huge = Resource(view, QTextDocument::ImageResource, "huge.png").value<QImage>();
+        EXPECT_GT(huge.width(), room / 2) << address.toStdString();
+        EXPECT_LE(huge.width(), room) << address.toStdString();
+        EXPECT_EQ(huge.height(), huge.width()) << address.toStdString();
+        const QImage shownWide = Resource(view, QTextDocument::ImageResource, "wide.png").value<QImage>();
+        EXPECT_LE(shownWide.width(), room) << address.toStdString();
+        EXPECT_NEAR(shownWide.width(), 5 * shownWide.height(), 5) << address.toStdString();
+        EXPECT_EQ(Resource(view, QTextDocument::ImageResource, "good.png").value<QImage>().size(), QSize(7, 300));
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << address.toStdString();  // nothing wider than the view
+    }
+}
+
+// Style sheets the page links or imports share its own sheets' rules, locally and from the server.
+TEST(PageBudget, LinkedStyleSheetsShareThePagesRules) {
+    testsupport::ProgramDir dir;
+    testsupport::EnvVar home("SIFMORA_HOME_URL", QString());
+    testsupport::HttpServer server;
+    ASSERT_TRUE(server.isListening());
+    auto rules = [](int from, int to) {
+        QByteArray css;
+        for (int i = from; i < to; ++i) css += QStringLiteral(".c%1 { margin-left: 20px }\n").arg(i).toUtf8();
+        return css;
+    };
+    const int paragraphs = ui::kMaxStyleRules * 2;
+    const QByteArray a = "@import url(b.css);\n" + rules(0, ui::kMaxStyleRules / 2);
+    const QByteArray b = rules(ui::kMaxStyleRules / 2, ui::kMaxStyleRules);
+    const QByteArray c = rules(ui::kMaxStyleRules, paragraphs);
+    QString page = PageNaming({}, {QStringLiteral("a.css"), QStringLiteral("c.css")});
+    page.replace(QStringLiteral("</head>"), QStringLiteral("<style>.own { margin-left: 20px }</style></head>"));
+    for (int i = 0; i < paragraphs; ++i) page += QStringLiteral("<p class=\"c%1\">%1</p>").arg(i);
+    for (const auto& [name, bytes] : {std::pair{"a.css", a}, std::pair{"b.css", b}, std::pair{"c.css", c}}) {
+        dir.write(QStringLiteral("home/") + name, bytes);
+        server.serve(QStringLiteral("/") + name, bytes, 200, "text/css");
+    }
+    dir.write("home/page.htm", page.toUtf8());
+    server.serve("/page.htm", page.toUtf8(), 200, "text/html; charset=utf-8");
+    for (const QString& address : {QUrl::fromLocalFile(dir.file("home/page.htm")).toString(), server.url("/page.htm")}) {
+        ui::WebView view;
+        ShowAndLayOut(view, address);
+        int styled = 0;
+        for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+            styled += block.blockFormat().leftMargin() == 20;
+        // The page's own rule first, then the linked ones in the order the view asks for them.
+        EXPECT_GT(styled, ui::kMaxStyleRules / 2) << address.toStdString();
+        EXPECT_LE(styled, ui::kMaxStyleRules - 1) << address.toStdString();
+    }
 }
 
 TEST(PageBudget, OnlyABoundedPartOfAPageIsLaidOut) {
@@ -324,6 +419,8 @@ TEST(PageBudget, PagesOfManyImagesOrElementsLayOutABoundedPartLocallyAndFromTheS
     const Page pages[] = {
         {"30,000 images of one name", page(QStringLiteral("<img src=\"dot.png\">"), 30000), ui::kMaxPageImages},
         {"60,000 images of their own names", page(QStringLiteral("<img src=\"dot%1.png\">"), 60000), ui::kMaxPageImages},
+        {"10,000 image tags with white space after <", page(QStringLiteral("< img src=\"dot.png\"><\nimg src=\"dot.png\">"), 5000),
+         ui::kMaxPageImages},
         {"30,000 inline elements", page(QStringLiteral("<b>%1</b><i>y</i>"), 30000), 0},
         {"tables nested 40 deep", page(QStringLiteral("<table border=1><tr><td>%1</td><td>"), 40), 0},
     };

@@ -3,14 +3,19 @@
 #include "common/paths.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPointer>
+#include <QPromise>
 #include <QStringList>
 #include <QTextDocument>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <memory>
 
 namespace ui {
 namespace {
@@ -35,6 +40,14 @@ QStringList HomeFolders() {
 
 // What a picture of this size takes decoded (four bytes a pixel); -1 for no size.
 qint64 DecodedBytes(QSize size) { return size.isValid() ? qint64(size.width()) * size.height() * 4 : -1; }
+
+// A picture's size as its head tells it, without decoding it; invalid when it tells none.
+QSize PictureSize(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
 
 }  // namespace
 
@@ -63,117 +76,73 @@ bool ReadHomeFile(const QUrl& resource, QByteArray* bytes) {
     return inside && common::ReadRegularFile(path, kResourceLimit, bytes);
 }
 
-qint64 DecodedPictureBytes(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return DecodedBytes(QImageReader(&buffer).size());
+qint64 DecodedPictureBytes(const QByteArray& bytes) { return DecodedBytes(PictureSize(bytes)); }
+
+QSize ShownPictureSize(QSize size, QSize room) {
+    room = room.expandedTo(QSize(1, 1));
+    if (size.width() <= room.width() && size.height() <= room.height()) return size;
+    return size.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-QVariant ResourceValue(int type, const QByteArray& bytes, qint64 maxDecodedBytes) {
-    if (type == QTextDocument::StyleSheetResource) return QString::fromUtf8(bytes);
-    const qint64 bound = std::min(kMaxImagePixels * 4, maxDecodedBytes);
-    // A small file can announce a huge picture: its size is read from the head before decoding,
-    // and a format that tells none is held to the memory left (in whole megabytes, at least one:
-    // Qt takes 0 for no limit) and measured once decoded.
+QImage DecodePicture(const PictureJob& job) {
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(job.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (DecodedBytes(reader.size()) > bound) return LeftOutResource(type);
+    // Held to the size its head told (in whole megabytes, at least one: Qt takes 0 for no limit),
+    // and read at the size it is shown at: some formats decode at that size at once.
     constexpr qint64 kMegabyte = 1024 * 1024;
-    reader.setAllocationLimit(int(std::max<qint64>(1, (bound + kMegabyte - 1) / kMegabyte)));
-    const QImage image = reader.read();
-    if (image.isNull() || DecodedBytes(image.size()) > bound) return LeftOutResource(type);
+    reader.setAllocationLimit(int(std::max<qint64>(1, (job.decodedBytes + kMegabyte - 1) / kMegabyte)));
+    reader.setScaledSize(job.shownSize);
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    if (image.size() != job.shownSize) image = image.scaled(job.shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
-QVariant PageBudget::take(int type, const QByteArray& bytes) {
-    if (fileBytes_ + bytes.size() > kPageResourceBudget) return LeftOutResource(type);
-    const QVariant value = ResourceValue(type, bytes, kPagePictureBudget - decodedBytes_);
-    if (IsLeftOut(value)) return value;
+QFuture<QImage> DecodeOnWorker(const PictureJob& job) {
+    // The pool belongs to the application, so that it ends, waiting for the one decoding under
+    // way, while the image readers are still there.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    auto promise = std::make_shared<QPromise<QImage>>();
+    QFuture<QImage> future = promise->future();
+    promise->start();
+    pool->start([promise, job] {
+        // A page that is gone has cancelled its pictures.
+        if (!promise->isCanceled()) promise->addResult(DecodePicture(job));
+        promise->finish();
+    });
+    return future;
+}
+
+std::optional<PictureJob> PageBudget::takePicture(const QByteArray& bytes, QSize room) {
+    if (fileBytes_ + bytes.size() > kPageResourceBudget) return std::nullopt;
+    // A small file can announce a huge picture: its size is read from the head before decoding.
+    const QSize size = PictureSize(bytes);
+    const qint64 decoded = DecodedBytes(size);
+    if (decoded <= 0 || decoded > std::min(kMaxImagePixels * 4, kPagePictureBudget - decodedBytes_)) return std::nullopt;
+    const qint64 pixels = decoded / 4;
+    const bool onWindowThread = pixels <= kSmallPicturePixels && windowPixels_ + pixels <= kWindowPicturePixels;
     fileBytes_ += bytes.size();
-    if (value.userType() == QMetaType::QImage) {
-        decodedBytes_ += DecodedBytes(value.value<QImage>().size());
-    }
-    return value;
+    decodedBytes_ += decoded;
+    if (onWindowThread) windowPixels_ += pixels;
+    return PictureJob{bytes, ShownPictureSize(size, room), decoded, onWindowThread};
 }
 
-namespace {
-
-// The tag name after "<" or "</", lower-cased; empty for a comment, a declaration or a lone "<".
-QString TagName(const QString& tag) {
-    qsizetype i = tag.startsWith(QLatin1String("</")) ? 2 : 1;
-    const qsizetype start = i;
-    while (i < tag.size() && tag.at(i).isLetterOrNumber() && tag.at(i).unicode() < 128) ++i;
-    if (i == start || !tag.at(start).isLetter()) return {};
-    return tag.mid(start, i - start).toLower();
+QString PageBudget::takeStyleSheet(const QByteArray& bytes) {
+    if (fileBytes_ + bytes.size() > kPageResourceBudget) return {};
+    fileBytes_ += bytes.size();
+    // Only so much of a sheet can be kept: a long one is decoded only that far (a character
+    // takes at most three bytes).
+    const qsizetype room = std::max<qsizetype>(0, kMaxStyleText - styles_.chars);
+    return StyleSheetWithinBudget(QString::fromUtf8(bytes.left(3 * (room + 1))), &styles_);
 }
 
-bool IsTablePart(const QString& name) {
-    static const QStringList parts = {QStringLiteral("table"), QStringLiteral("tr"),      QStringLiteral("td"),
-                                      QStringLiteral("th"),    QStringLiteral("thead"),   QStringLiteral("tbody"),
-                                      QStringLiteral("tfoot"), QStringLiteral("caption"), QStringLiteral("col"),
-                                      QStringLiteral("colgroup")};
-    return parts.contains(name);
-}
-
-}  // namespace
-
-QString PageWithinBudget(const QString& html) {
-    QString out;
-    out.reserve(std::min(html.size(), kMaxPageText));
-    int elements = 0;
-    int images = 0;
-    int tableDepth = 0;
-    int flattened = 0;  // tables open past kMaxTableDepth, whose own tags are left out
-    bool cut = false;
-    qsizetype pos = 0;
-    while (pos < html.size()) {
-        const qsizetype lt = html.indexOf(QLatin1Char('<'), pos);
-        const qsizetype textEnd = lt < 0 ? html.size() : lt;
-        if (const qsizetype room = kMaxPageText - out.size(); textEnd - pos > room) {
-            out += QStringView(html).mid(pos, std::max<qsizetype>(0, room));
-            cut = true;
-            break;
-        }
-        out += QStringView(html).mid(pos, textEnd - pos);
-        if (lt < 0) break;
-        // A comment is copied whole: a tag in it is no element, and no cut may fall inside it.
-        if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
-            const qsizetype close = html.indexOf(QLatin1String("-->"), lt + 4);
-            pos = close < 0 ? html.size() : close + 3;
-            out += QStringView(html).mid(lt, pos - lt);
-            continue;
-        }
-        const qsizetype gt = html.indexOf(QLatin1Char('>'), lt);
-        const qsizetype tagEnd = gt < 0 ? html.size() : gt + 1;
-        const QString tag = html.mid(lt, tagEnd - lt);
-        pos = tagEnd;
-        const QString name = TagName(tag);
-        const bool closing = tag.startsWith(QLatin1String("</"));
-        if (name == QLatin1String("img") && !closing && ++images > kMaxPageImages) continue;
-        if (!name.isEmpty() && !closing && ++elements > kMaxPageElements) {
-            cut = true;
-            break;
-        }
-        if (name == QLatin1String("table")) {
-            if (!closing && (flattened > 0 || tableDepth >= kMaxTableDepth)) {
-                ++flattened;
-                continue;
-            }
-            if (closing && flattened > 0) {
-                --flattened;
-                continue;
-            }
-            tableDepth = std::max(0, tableDepth + (closing ? -1 : 1));
-        }
-        if (flattened > 0 && IsTablePart(name)) continue;
-        out += tag;
-    }
-    if (cut) out += QStringLiteral("<p>（页面过长，其余部分没有显示）</p>");
-    return out;
-}
+QString PageBudget::takePage(const QString& html) { return PageWithinBudget(html, &styles_); }
 
 QVariant LeftOutResource(int type) {
     if (type == QTextDocument::ImageResource) {

@@ -7,15 +7,23 @@
 // size bound; anything else is left out of the page.
 //
 // What a page costs is counted in what it takes, not in its file bytes: a small picture file
-// can decode to hundreds of megabytes, and the text view lays out a paragraph of many inline
-// elements, or tables nested deep, in time that grows far faster than the page. So the pictures
-// of a page share a budget of decoded bytes, and a page is laid out only up to an element count,
-// an image count, a table depth and a text length (PageWithinBudget).
+// can decode to hundreds of megabytes, so the pictures of a page share a budget of decoded
+// bytes. The view is handed each picture already scaled to what it can show, since it converts
+// a picture whole at every layout pass (a picture of 4000 × 4000 pixels held the window for
+// seconds each time), and only small pictures are decoded on the window thread; the others are
+// decoded on a worker thread and come into the page when they are ready. What the view lays out
+// of the HTML and its style sheets is bounded in pagemarkup.h.
 #include "common/localfile.h"
+#include "platform/ui/pagemarkup.h"
 
 #include <QByteArray>
+#include <QFuture>
+#include <QImage>
+#include <QSize>
 #include <QUrl>
 #include <QVariant>
+
+#include <optional>
 
 namespace ui {
 
@@ -24,12 +32,12 @@ inline constexpr qint64 kPageResourceBudget = 4 * kResourceLimit;     // all of 
 inline constexpr int kMaxPageResources = 200;                         // distinct names per page
 inline constexpr qint64 kMaxImagePixels = 4096LL * 4096LL;            // a decoded image
 inline constexpr qint64 kPagePictureBudget = 128LL * 1024 * 1024;      // decoded bytes of one page's pictures
-// What one page lays out: at this machine's pace a paragraph of 2,000 inline elements takes
-// about a third of a second, 300 images a few milliseconds, tables nested 8 deep some tens.
-inline constexpr int kMaxPageElements = 2000;   // start tags
-inline constexpr int kMaxPageImages = 300;      // <img> elements, repeated names counted each time
-inline constexpr int kMaxTableDepth = 8;        // tables inside tables
-inline constexpr qsizetype kMaxPageText = 512 * 1024;  // characters of the page's source
+// The window thread decodes a picture only when it is small, and only so much of one page's
+// pictures (about 30 ms of work); a worker thread decodes the others.
+inline constexpr qint64 kSmallPicturePixels = 256 * 256;
+inline constexpr qint64 kWindowPicturePixels = 2 * 1024 * 1024;  // one page's, on the window thread
+// A picture is shown no wider than the view's text and no taller than this many views.
+inline constexpr int kPictureViewsHigh = 4;
 
 enum class ResourcePlace { LeftOut, HomeFile, PageServer };
 
@@ -46,31 +54,51 @@ bool ReadHomeFile(const QUrl& resource, QByteArray* bytes);
 // it; -1 when its format does not tell.
 qint64 DecodedPictureBytes(const QByteArray& bytes);
 
-// The value the document takes for a resource's bytes: a decoded image (at most
-// kMaxImagePixels, and at most maxDecodedBytes once decoded) or a style sheet's text; the
-// left-out value when they make none or the picture passes those bounds.
-QVariant ResourceValue(int type, const QByteArray& bytes, qint64 maxDecodedBytes = kPagePictureBudget);
+// The size a picture of size is shown at in room: its own when it fits, else scaled down to
+// fit with its shape kept.
+QSize ShownPictureSize(QSize size, QSize room);
 
-// What one page's resources have taken: the bytes read or fetched (kPageResourceBudget) and the
-// bytes their pictures take decoded (kPagePictureBudget). take() gives the value of a resource
-// that fits both, and the left-out value for one that passes either, which then takes nothing.
+// A picture to decode: its file, the size it is shown at, the bytes it takes decoded at its full
+// size (what reading it may allocate) and whether the window thread decodes it.
+struct PictureJob {
+    QByteArray bytes;
+    QSize shownSize;
+    qint64 decodedBytes = 0;
+    bool onWindowThread = false;
+};
+// The picture decoded at its shown size, on any thread; a null image when it does not decode.
+QImage DecodePicture(const PictureJob& job);
+// The same on the pages' worker thread: one for the program, so that pictures are decoded one at
+// a time and a page's decoding holds at most one full-size picture in memory.
+QFuture<QImage> DecodeOnWorker(const PictureJob& job);
+
+// What one page's resources have taken: the bytes read or fetched (kPageResourceBudget), the
+// bytes their pictures take decoded at full size (kPagePictureBudget), the small pictures the
+// window thread decodes (kWindowPicturePixels) and the style sheets' rules and text
+// (kMaxStyleRules, kMaxStyleText). A resource that passes a budget is left out and takes nothing.
 class PageBudget {
 public:
-    QVariant take(int type, const QByteArray& bytes);
+    // A picture's share, to be decoded at its size in room (the view's): none when its head tells
+    // no size, or it passes the file or the decoded budget. A picture that then fails to decode
+    // keeps its share.
+    std::optional<PictureJob> takePicture(const QByteArray& bytes, QSize room);
+    // A style sheet's text within what the page's sheets have left; empty (left out) when none fits.
+    QString takeStyleSheet(const QByteArray& bytes);
+    // The part of a page's HTML the view lays out (PageWithinBudget); its own style sheets take
+    // their share before the sheets it links.
+    QString takePage(const QString& html);
     qint64 fileBytes() const { return fileBytes_; }
     qint64 decodedBytes() const { return decodedBytes_; }
-    void reset() { fileBytes_ = decodedBytes_ = 0; }
+    StyleShare styles() const { return styles_; }
+    void reset() { *this = PageBudget(); }
 
 private:
     qint64 fileBytes_ = 0;
     qint64 decodedBytes_ = 0;
+    qint64 windowPixels_ = 0;
+    StyleShare styles_;
 };
 
-// The part of a page's HTML the view lays out: at most kMaxPageImages images (later ones left
-// out), tables nested at most kMaxTableDepth deep (deeper ones shown as their cells' content),
-// and the page cut after kMaxPageElements start tags or kMaxPageText characters, with a line
-// saying the rest is not shown. A page within those bounds comes back as it was.
-QString PageWithinBudget(const QString& html);
 // What stands in a left-out resource's place: an empty style sheet, a transparent dot for an
 // image. Never a null value, which would send the document to read the file by itself.
 QVariant LeftOutResource(int type);

@@ -10,7 +10,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -133,7 +135,7 @@ void WebView::showHtml(const QString& html, const QString& address) {
 
 void WebView::setPageHtml(const QString& html) {
     // Whatever the page holds, the window lays out only a bounded part of it.
-    html_ = PageWithinBudget(html);
+    html_ = budget_.takePage(html);
     setHtml(html_);
 }
 
@@ -151,7 +153,7 @@ QVariant WebView::loadResource(int type, const QUrl& name) {
     const ResourcePlace place = resources_.size() < kMaxPageResources ? PlaceOf(type, QUrl(location_), url)
                                                                       : ResourcePlace::LeftOut;
     QVariant value = LeftOutResource(type);
-    if (QByteArray bytes; place == ResourcePlace::HomeFile && ReadHomeFile(url, &bytes)) value = budget_.take(type, bytes);
+    if (QByteArray bytes; place == ResourcePlace::HomeFile && ReadHomeFile(url, &bytes)) value = valueOf(type, name, bytes);
     resources_.insert(name, value);
     // The page's server is not waited for: the page shows now and takes the resource when it comes.
     if (place == ResourcePlace::PageServer) fetchResource(type, name, url);
@@ -171,8 +173,48 @@ void WebView::resourceArrived(QNetworkReply* reply, int type, const QUrl& name) 
     resourceReplies_.removeAll(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) return;
-    const QVariant value = budget_.take(type, platform::ReplyBody(reply));
-    if (IsLeftOut(value)) return;
+    const QVariant value = valueOf(type, name, platform::ReplyBody(reply));
+    if (!IsLeftOut(value)) addResource(name, value);
+}
+
+// What a resource's bytes give the page now: a style sheet within the page's bounds, a small
+// picture decoded here; a larger picture is left out until a worker has decoded it.
+QVariant WebView::valueOf(int type, const QUrl& name, const QByteArray& bytes) {
+    if (type == QTextDocument::StyleSheetResource) return budget_.takeStyleSheet(bytes);
+    const std::optional<PictureJob> job = budget_.takePicture(bytes, pictureRoom());
+    if (!job) return LeftOutResource(type);
+    if (!job->onWindowThread) {
+        decodeLater(name, *job);
+        return LeftOutResource(type);
+    }
+    const QImage picture = DecodePicture(*job);
+    return picture.isNull() ? LeftOutResource(type) : QVariant(picture);
+}
+
+// What the view shows of a picture: the width of its text once a scroll bar takes its room, and
+// kPictureViewsHigh views high. A view not shown yet may grow to its screen.
+QSize WebView::pictureRoom() const {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int margins = 2 * int(document()->documentMargin());
+    QSize room(contentsRect().width() - bar - margins, contentsRect().height());
+    if (!isVisible() && screen()) room = room.expandedTo(screen()->availableSize());
+    return {room.width(), room.height() * kPictureViewsHigh};
+}
+
+void WebView::decodeLater(const QUrl& name, const PictureJob& job) {
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    decodings_ << watcher;
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, name] {
+        decodings_.removeAll(watcher);
+        watcher->deleteLater();
+        const QFuture<QImage> future = watcher->future();
+        if (future.isCanceled() || future.resultCount() == 0 || future.result().isNull()) return;
+        addResource(name, future.result());
+    });
+    watcher->setFuture(DecodeOnWorker(job));
+}
+
+void WebView::addResource(const QUrl& name, const QVariant& value) {
     resources_.insert(name, value);
     // The page is laid out again with what came (the document asks anew after setHtml), where
     // the reader left it; arrivals close together make one new layout.
@@ -195,6 +237,13 @@ void WebView::dropResources() {
         reply->deleteLater();
     }
     resourceReplies_.clear();
+    // A decoding under way ends unseen; those not begun are not begun.
+    for (QFutureWatcher<QImage>* watcher : std::as_const(decodings_)) {
+        watcher->disconnect(this);
+        watcher->cancel();
+        watcher->deleteLater();
+    }
+    decodings_.clear();
     resources_.clear();
     budget_.reset();
 }

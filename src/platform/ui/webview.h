@@ -2,10 +2,13 @@
 // A light web view standing in for a browser control: it fetches a page (no cache), renders its
 // HTML, and reports the browser events the windows use. Links open in the same view. Every page
 // shown in the program goes through it, so its images and style sheets follow one rule
-// (pageresources.h): the home folder's regular files or the page's own server, bounded.
+// (pageresources.h): the home folder's regular files or the page's own server, bounded; its
+// pictures scaled to what the view shows, and the large ones decoded on a worker thread.
 #include "platform/ui/pageresources.h"
 
+#include <QFutureWatcher>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QNetworkReply>
 #include <QPointer>
@@ -36,9 +39,9 @@ public:
     // Shows html as the page at address (a page fetched by its window), with that page's images
     // and style sheets.
     void showHtml(const QString& html, const QString& address);
-    // Images and style sheets of the page's server still on their way; each is added when it
-    // arrives, or stays left out.
-    bool loadingResources() const { return !resourceReplies_.isEmpty(); }
+    // Images and style sheets of the page's server still on their way, or pictures still being
+    // decoded; each is added when it is ready, or stays left out.
+    bool loadingResources() const { return !resourceReplies_.isEmpty() || !decodings_.isEmpty(); }
 
     // Time limit per page, and per image or style sheet.
     int timeoutMs = 15000;
@@ -63,6 +66,10 @@ private:
     void dropResources();
     void fetchResource(int type, const QUrl& name, const QUrl& url);
     void resourceArrived(QNetworkReply* reply, int type, const QUrl& name);
+    QVariant valueOf(int type, const QUrl& name, const QByteArray& bytes);
+    QSize pictureRoom() const;
+    void decodeLater(const QUrl& name, const PictureJob& job);
+    void addResource(const QUrl& name, const QVariant& value);
 
     QNetworkAccessManager* manager_ = nullptr;
     QPointer<QNetworkReply> reply_;
@@ -74,6 +81,7 @@ private:
     // included), what is on its way, and what they have taken of the page's budget.
     QHash<QUrl, QVariant> resources_;
     QList<QPointer<QNetworkReply>> resourceReplies_;
+    QList<QFutureWatcher<QImage>*> decodings_;
     PageBudget budget_;
     bool refreshPending_ = false;
 };
