@@ -257,10 +257,14 @@ int ConnectOwn(const QString& endpoint, const QDeadlineTimer& deadline, QString*
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
-        !((errno == EAGAIN || errno == EINPROGRESS) && WaitFor(fd, POLLOUT, deadline))) {
-        ::close(fd);
-        return -1;
+    // A full listening queue refuses a local connection at once (EAGAIN) rather than letting it
+    // wait: the copy is busy taking others, so try again until the deadline.
+    while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EAGAIN || deadline.hasExpired()) {
+            ::close(fd);
+            return -1;
+        }
+        QThread::msleep(5);
     }
     if (!PeerIsOwnUser(fd)) {
         *why = QStringLiteral("在通信端点 %1 应答的程序属于另一个用户").arg(Native(endpoint));
@@ -270,15 +274,24 @@ int ConnectOwn(const QString& endpoint, const QDeadlineTimer& deadline, QString*
     return fd;
 }
 
-// Sends the message and reads the one-line answer ("" when none came in time).
-QByteArray Ask(int fd, const char* message, const QDeadlineTimer& deadline) {
+// Sends the message and reads the one-line answer ("" when none came in time). `dropped` says
+// that the copy closed the connection without a word: it had not read the line (a copy answers
+// every line it reads), so asking again is safe.
+QByteArray Ask(int fd, const char* message, const QDeadlineTimer& deadline, bool* dropped) {
+    *dropped = false;
     const size_t size = std::strlen(message);
-    if (::send(fd, message, size, MSG_NOSIGNAL) != ssize_t(size)) return {};
+    if (::send(fd, message, size, MSG_NOSIGNAL) != ssize_t(size)) {
+        *dropped = errno == EPIPE || errno == ECONNRESET;
+        return {};
+    }
     QByteArray answer;
     while (!answer.endsWith('\n') && answer.size() < 16 && WaitFor(fd, POLLIN, deadline)) {
         char buffer[16];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
+        if (n <= 0) {
+            *dropped = answer.isEmpty() && (n == 0 || errno == ECONNRESET);
+            break;
+        }
         answer.append(buffer, int(n));
     }
     return answer.endsWith('\n') ? answer : QByteArray();
@@ -301,11 +314,17 @@ QStringList Endpoints(const QString& appName, int folderFd) {
 QByteArray AskRunningCopy(const QString& appName, int folderFd, const char* message, int timeoutMs, QString* why) {
     for (const QString& endpoint : Endpoints(appName, folderFd)) {
         const QDeadlineTimer deadline(timeoutMs);
-        const int fd = ConnectOwn(endpoint, deadline, why);
-        if (fd < 0) continue;
-        const QByteArray answer = Ask(fd, message, deadline);
-        ::close(fd);
-        if (!answer.isEmpty()) return answer;
+        // A copy with every place taken lets the oldest idle client go, which may be this one
+        // when others keep connecting: asked again, the line gets through before the deadline.
+        for (;;) {
+            const int fd = ConnectOwn(endpoint, deadline, why);
+            if (fd < 0) break;
+            bool dropped = false;
+            const QByteArray answer = Ask(fd, message, deadline, &dropped);
+            ::close(fd);
+            if (!answer.isEmpty()) return answer;
+            if (!dropped || deadline.hasExpired()) break;
+        }
     }
     return {};
 }
@@ -478,6 +497,12 @@ struct SingleInstance::Keeper {
     // Idle clients cannot shut a request out: when all places are taken, the oldest client that
     // has not sent its line goes. False when every place holds a request waiting for its answer.
     bool makeRoom() {
+        if (clients_.size() < kMaxClients) return true;
+        // A line that came in since its client was taken is served first: only the silent go.
+        std::vector<int> silent;
+        for (const Client& c : clients_)
+            if (c.request == 0) silent.push_back(c.fd);
+        for (const int fd : silent) read(fd);
         if (clients_.size() < kMaxClients) return true;
         const auto idle = std::find_if(clients_.begin(), clients_.end(), [](const Client& c) { return c.request == 0; });
         if (idle == clients_.end()) return false;
