@@ -64,7 +64,7 @@ static void BM_Verification300Periods(benchmark::State& state) {
         smart::HandInDrawFile(calc, false);  // its owner hands it the draw file
         calc.setSchemes(TwentySchemes());
         for (int leaveOut = 300; leaveOut >= 1; --leaveOut) {
-            calc.settings().range.newestLeftOut = leaveOut;
+            calc.setNewestLeftOut(leaveOut);
             calc.runBacktests();
             // The four schemes' kill digits for the verified draw, as the window does.
             for (int scheme = 0; scheme < 4; ++scheme) {
@@ -123,10 +123,12 @@ static void BM_BatchVerificationStep(benchmark::State& state) {
     for (auto _ : state) {
         smart::SchemeCalculator calc;
         smart::HandInDrawFile(calc, false);  // its owner hands it the draw file
-        calc.settings().verification.positionText = QStringLiteral("左3");
-        calc.settings().cycle.lengthsTried = calc.settings().verification.batch.lastCycleLength = 30;
-        calc.settings().verification.periods = calc.settings().verification.batch.lastVerifyPeriods = 9;
-        calc.settings().mode.conditionIndex = 0;
+        smart::CalculatorSettings s = calc.settings();
+        s.verification.positionText = QStringLiteral("左3");
+        s.cycle.lengthsTried = s.verification.batch.lastCycleLength = 30;
+        s.verification.periods = s.verification.batch.lastVerifyPeriods = 9;
+        s.mode.conditionIndex = 0;
+        calc.setSettings(s);
         calc.batchVerification();
         benchmark::DoNotOptimize(calc.reportLines());
     }

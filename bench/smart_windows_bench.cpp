@@ -36,6 +36,9 @@
 
 #include <optional>
 
+using smart::HistoryVerificationWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 // The program folder with the real history and the shipped list; false (and the benchmark

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+using startup::StartupWindow;
+
 namespace {
 
 // Lets the start-up window's Timer1 tick now and waits until its start road has run.

@@ -10,8 +10,19 @@ targets=()
 cmake --build build -j"$(nproc)" "${targets[@]}" >"$log" 2>&1 &
 pid=$!
 shown=""
-while kill -0 "$pid" 2>/dev/null; do
-  sleep 1
+status=""
+while [ -z "$status" ]; do
+  # Looks once a second, or as soon as the build ends: a build with nothing to do goes on at once.
+  sleep 1 &
+  nap=$!
+  ended=""
+  wait -n -p ended "$pid" "$nap"
+  code=$?
+  if [ "$ended" = "$pid" ]; then
+    status=$code
+    kill "$nap" 2>/dev/null
+    wait "$nap" 2>/dev/null
+  fi
   step=$(grep -oE '^\[[0-9]+/[0-9]+\]' "$log" | tail -n 1 | tr -d '[]')
   [ -n "$step" ] || continue
   done_=${step%/*} total=${step#*/}
@@ -24,8 +35,6 @@ while kill -0 "$pid" 2>/dev/null; do
     shown=$line
   fi
 done
-wait "$pid"
-status=$?
 [ -z "$shown" ] || [ ! -t 1 ] || printf '\r\033[K'
 if [ $status -ne 0 ]; then
   cat "$log" >&2

@@ -35,7 +35,7 @@ void EndAfterGraceTime() {
 
 class QuitFilter : public QObject {
 public:
-    QuitFilter(common::AppState& state, std::function<MainWindow*()> main)
+    QuitFilter(common::AppState& state, std::function<mainwindow::MainWindow*()> main)
         : QObject(QCoreApplication::instance()), state_(state), main_(std::move(main)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -46,17 +46,17 @@ public:
 
 private:
     common::AppState& state_;
-    std::function<MainWindow*()> main_;
+    std::function<mainwindow::MainWindow*()> main_;
 };
 
 }  // namespace
 
-void EndRunOnQuit(common::AppState& state, std::function<MainWindow*()> main) {
+void EndRunOnQuit(common::AppState& state, std::function<mainwindow::MainWindow*()> main) {
     QCoreApplication::instance()->installEventFilter(new QuitFilter(state, std::move(main)));
 }
 
 void EndRunOnCloseRequest(platform::SingleInstance& instance, common::AppState& state,
-                          std::function<MainWindow*()> main, std::function<void()> beforeEnd) {
+                          std::function<mainwindow::MainWindow*()> main, std::function<void()> beforeEnd) {
     // On the instance's thread: the process is now sure to end, so the request is answered at once.
     instance.setCloseRequestArrival([] {
         EndAfterGraceTime();
@@ -68,7 +68,7 @@ void EndRunOnCloseRequest(platform::SingleInstance& instance, common::AppState& 
     };
 }
 
-bool EndRun(common::AppState& state, MainWindow* main) {
+bool EndRun(common::AppState& state, mainwindow::MainWindow* main) {
     // The main window's closing path quits the application, which comes back here.
     static bool ending = false;
     if (ending) return true;

@@ -3,7 +3,9 @@
 // it ends the program from any state, also while a verification runs or a box waits for a button.
 #include <functional>
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
 namespace common {
 class AppState;
 }  // namespace common
@@ -23,12 +25,12 @@ constexpr int kForcedEndMs = 15000;
 // yet), every other window closes through its own (running work stops there), every modal loop
 // ends, and the program leaves its event loop with exit code 0 once the work has unwound.
 // Returns true: the program always agrees to close.
-bool EndRun(common::AppState& state, MainWindow* main);
+bool EndRun(common::AppState& state, mainwindow::MainWindow* main);
 
 // Every quit of the application (a desktop's log-out, the main window's own closing path, the
 // start's end) goes through EndRun from now on: Qt's own quit is cancelled by any window that
 // refuses to close. main: the main window, or null before it is made.
-void EndRunOnQuit(common::AppState& state, std::function<MainWindow*()> main);
+void EndRunOnQuit(common::AppState& state, std::function<mainwindow::MainWindow*()> main);
 
 // Every close request the running copy receives (the updater's, before it swaps the program) ends
 // the run whatever the window thread is doing: the request is read and answered on the copy's
@@ -36,6 +38,6 @@ void EndRunOnQuit(common::AppState& state, std::function<MainWindow*()> main);
 // start stops; optional) and EndRun as soon as it gets there. A window thread held in a long
 // layout, a lock wait or a long formula never gets there, and the forced end ends the process.
 void EndRunOnCloseRequest(platform::SingleInstance& instance, common::AppState& state,
-                          std::function<MainWindow*()> main, std::function<void()> beforeEnd = {});
+                          std::function<mainwindow::MainWindow*()> main, std::function<void()> beforeEnd = {});
 
 }  // namespace app

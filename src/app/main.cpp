@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     common::AppState state;
     app::ProgramWindows windows(state);
 
-    StartupWindow startupWindow;
+    startup::StartupWindow startupWindow;
     const QString instanceName = qEnvironmentVariable("SIFMORA_INSTANCE_NAME");
     if (!instanceName.isEmpty()) startupWindow.instanceName = instanceName;
     // A start measurement (bench/) asks the program to say when its main window stands and end.

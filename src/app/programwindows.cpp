@@ -18,9 +18,9 @@ ProgramWindows::ProgramWindows(common::AppState& state)
 // workbench, the main window.
 ProgramWindows::~ProgramWindows() = default;
 
-MainWindow* ProgramWindows::showMainWindow() {
+mainwindow::MainWindow* ProgramWindows::showMainWindow() {
     if (!main_) {
-        MainWindow::Openers openers;
+        mainwindow::MainWindow::Openers openers;
         openers.workbench = [this] { showWorkbench(); };
         // Modal over the main window, which reloads and rebuilds after them itself.
         openers.drawEntry = [this](QWidget* parent) { history::OpenDrawEntry(parent, state_); };
@@ -30,7 +30,7 @@ MainWindow* ProgramWindows::showMainWindow() {
             });
         };
         // Kept before its start, so that a close request during the start's message finds it.
-        main_ = std::make_unique<MainWindow>(state_, std::move(openers));
+        main_ = std::make_unique<mainwindow::MainWindow>(state_, std::move(openers));
         main_->start();
     }
     main_->present();
@@ -40,7 +40,7 @@ MainWindow* ProgramWindows::showMainWindow() {
 void ProgramWindows::showWorkbench() {
     if (state_.quitting()) return;
     if (!workbench_) {
-        workbench_ = std::make_unique<WorkbenchWindow>(state_, main_.get(), this);
+        workbench_ = std::make_unique<workbench::WorkbenchWindow>(state_, main_.get(), this);
         // Once the workbench is kept: the smart system it may open works on it through
         // smartSystem_'s context, which finds it here only now.
         workbench_->offerSmartSystem();

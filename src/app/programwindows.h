@@ -10,8 +10,12 @@
 
 #include <memory>
 
+namespace mainwindow {
 class MainWindow;
+}  // namespace mainwindow
+namespace workbench {
 class WorkbenchWindow;
+}  // namespace workbench
 namespace common {
 class AppState;
 }  // namespace common
@@ -28,19 +32,19 @@ public:
 
     // The start road's end: makes the main window over the run's state and starts it, then shows
     // it unless a close request closed it during the start. Later calls show it again.
-    MainWindow* showMainWindow();
+    mainwindow::MainWindow* showMainWindow();
     // The main window, or null before the start road made it.
-    MainWindow* mainWindow() const { return main_.get(); }
+    mainwindow::MainWindow* mainWindow() const { return main_.get(); }
 
     // The main window's "过滤缩水": makes the workbench at its first opening and then, with the
     // workbench kept, runs its smart-system gate; shows it over the hidden main window. Nothing
     // while quitting.
     void showWorkbench();
     // The workbench, or null before its first opening.
-    WorkbenchWindow* workbench() const { return workbench_.get(); }
+    workbench::WorkbenchWindow* workbench() const { return workbench_.get(); }
 
     // The smart system's opener, which owns the smart system window while it is loaded.
-    SmartSystemOpener& smartSystem() { return smartSystem_; }
+    smart::SmartSystemOpener& smartSystem() { return smartSystem_; }
 
     // workbench::WorkbenchLinks
     void workbenchClosed() override;
@@ -48,13 +52,13 @@ public:
 
 private:
     common::AppState& state_;
-    std::unique_ptr<MainWindow> main_;
-    std::unique_ptr<WorkbenchWindow> workbench_;
+    std::unique_ptr<mainwindow::MainWindow> main_;
+    std::unique_ptr<workbench::WorkbenchWindow> workbench_;
     // The smart windows' calculator, made at their first use and ended after them, with the
     // program's windows: its background work is joined then.
     smart::SmartCalculator smartCalculator_;
     // Declared last, so that it is destroyed first, while the workbench it reads still stands.
-    SmartSystemOpener smartSystem_;
+    smart::SmartSystemOpener smartSystem_;
 };
 
 }  // namespace app

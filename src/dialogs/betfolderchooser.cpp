@@ -31,6 +31,8 @@ QTreeWidgetItem* MakeFolderItem(const QString& caption, const QString& path) {
 
 }  // namespace
 
+namespace dialogs {
+
 BetFolderChooser::BetFolderChooser(BetFolderTarget* target, QString* chosenFolder, QWidget* parent)
     : QDialog(parent), target_(target) {
     if (chosenFolder) chosenFolder_ = chosenFolder;
@@ -109,3 +111,5 @@ void BetFolderChooser::applyFolder() {
 }
 
 void BetFolderChooser::cancel() { reject(); }
+
+}  // namespace dialogs

@@ -7,6 +7,8 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace dialogs {
+
 // What the chooser applies a folder to (the prize check): lists the folder's bet files, or
 // returns false with the reason and changes nothing.
 class BetFolderTarget {
@@ -38,3 +40,5 @@ private:
     QString* chosenFolder_ = &ownChosenFolder_;
     QTreeWidget* tree_ = nullptr;
 };
+
+}  // namespace dialogs

@@ -31,6 +31,8 @@ namespace {
 const QString kFormulaEditorTitle = QStringLiteral("自编公式");
 }  // namespace
 
+namespace dialogs {
+
 FormulaEditor::FormulaEditor(dialogs::WorkbenchApi& bench) : bench_(bench) {
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(kFormulaEditorTitle);
@@ -206,3 +208,5 @@ void FormulaEditor::useFormula() {
 }
 
 void FormulaEditor::cancel() { reject(); }
+
+}  // namespace dialogs

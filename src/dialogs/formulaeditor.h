@@ -18,6 +18,8 @@ namespace ui {
 class WebView;
 }
 
+namespace dialogs {
+
 class FormulaEditor : public QDialog {
     Q_OBJECT
 public:
@@ -58,3 +60,5 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> page_;
 };
+
+}  // namespace dialogs

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace dialogs {
+
 // The preview's rows: nine text cells and a tick each. A model, so that a pool of many
 // thousand numbers is listed in one go.
 class NumberPreviewRows : public QAbstractTableModel {
@@ -217,3 +219,5 @@ void NumberPreviewWindow::sortByColumn(int column) {
     list_->header()->setSortIndicatorShown(true);
     list_->header()->setSortIndicator(column, Qt::AscendingOrder);
 }
+
+}  // namespace dialogs

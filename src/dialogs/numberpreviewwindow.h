@@ -14,6 +14,8 @@ class AppState;
 }  // namespace common
 class QPlainTextEdit;
 class QTreeView;
+namespace dialogs {
+
 class NumberPreviewRows;
 
 class NumberPreviewWindow : public QDialog {
@@ -52,3 +54,5 @@ private:
     QPlainTextEdit* text_ = nullptr;
     common::DigitOmissionTable omission_;
 };
+
+}  // namespace dialogs

@@ -26,6 +26,8 @@ void SetTick(QListWidgetItem* item, bool on) { item->setCheckState(on ? Qt::Chec
 
 }  // namespace
 
+namespace dialogs {
+
 OmissionPicker::OmissionPicker(dialogs::WorkbenchApi& bench, const common::AppState& state)
     : QDialog(bench.dialogParent()), bench_(bench), state_(state) {
     setObjectName(QStringLiteral("Form13"));
@@ -155,3 +157,5 @@ bool OmissionPicker::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace dialogs

@@ -14,6 +14,8 @@ class AppState;
 class QLabel;
 class QListWidget;
 
+namespace dialogs {
+
 class OmissionPicker : public QDialog {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     QListWidget* lists_[5] = {};
     QLabel* labels_[5] = {};
 };
+
+}  // namespace dialogs

@@ -25,7 +25,7 @@ struct ModeDesign {
     const char* help;
 };
 
-const ModeDesign kModeDesign[OneDigitEditor::kModes] = {
+const ModeDesign kModeDesign[dialogs::OneDigitEditor::kModes] = {
     {"正1D", "Command1", "Command10", "正1D：正1D = （百+十的和值尾数）+（十+个的和值尾数）的和值尾数。"},
     {"负1D", "Command2", "Command3", "负1D：负1D = （百-十的绝对值）-（十-个的绝对值）的绝对值。"},
     {"反正1D", "Command4", "Command5", "反正1D：反正1D = （百+十的和值尾数）- （十+个的和值尾数）的绝对值。"},
@@ -38,6 +38,8 @@ dialogs::TickList OneDTicks(int mode) {
 }
 
 }  // namespace
+
+namespace dialogs {
 
 OneDigitEditor::OneDigitEditor(dialogs::WorkbenchApi& bench)
     : QDialog(bench.dialogParent()), LastingWindow(bench), EditorRowHandlers(bench, this) {
@@ -131,3 +133,5 @@ void OneDigitEditor::filterNumbers() {
 void OneDigitEditor::closeEvent(QCloseEvent* event) {
     if (!dialogs::HideUnlessQuitting(bench_, this, event)) QDialog::closeEvent(event);
 }
+
+}  // namespace dialogs

@@ -13,6 +13,8 @@ class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class OneDigitEditor : public QDialog, public dialogs::LastingWindow<OneDigitEditor>, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     QList<QCheckBox*> boxes_[kModes];
     QComboBox* combos_[kModes] = {};
 };
+
+}  // namespace dialogs

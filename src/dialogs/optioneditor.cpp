@@ -19,7 +19,7 @@ using dialogs::MakeButton;
 
 namespace {
 
-const char* const kTabCaptions[OptionEditor::kTabs] = {"升降序", "均值", "AC值", "直落号", "斜连值"};
+const char* const kTabCaptions[dialogs::OptionEditor::kTabs] = {"升降序", "均值", "AC值", "直落号", "斜连值"};
 
 dialogs::TickList OptionTicks(int tab) {
     return [tab](pool::EditorConditions& c) -> QList<bool>& { return c.options[size_t(tab)]; };
@@ -35,6 +35,8 @@ QLabel* Help(QWidget* page, const char* name, const QString& text, int top) {
 }
 
 }  // namespace
+
+namespace dialogs {
 
 OptionEditor::OptionEditor(dialogs::WorkbenchApi& bench)
     : QDialog(bench.dialogParent()), LastingWindow(bench), EditorRowHandlers(bench, this) {
@@ -148,3 +150,5 @@ void OptionEditor::invertMeans() { dialogs::InvertTicks(arrays_[1]); }
 void OptionEditor::closeEvent(QCloseEvent* event) {
     if (!dialogs::HideUnlessQuitting(bench_, this, event)) QDialog::closeEvent(event);
 }
+
+}  // namespace dialogs

@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class OptionEditor : public QDialog, public dialogs::LastingWindow<OptionEditor>, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -29,7 +31,6 @@ public:
     // Check arrays by tab: Check1 (shapes), Check2 (means), Check62 (AC 1..3), Check70
     // (直落号 0..3), Check63 (斜连值 0..5).
     const QList<QCheckBox*>& array(int tab) const { return arrays_[tab]; }
-    QTabWidget* tabs() const { return tab_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,3 +47,5 @@ private:
     QList<QCheckBox*> arrays_[kTabs];
     QComboBox* shapePreset_ = nullptr;  // Combo1
 };
+
+}  // namespace dialogs

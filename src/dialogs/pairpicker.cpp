@@ -28,6 +28,8 @@ int Px(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
+namespace dialogs {
+
 PairPicker::PairPicker(dialogs::WorkbenchApi& bench) : QDialog(bench.dialogParent()), LastingWindow(bench) {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("二码处理"));
@@ -117,3 +119,5 @@ void PairPicker::closeEvent(QCloseEvent* event) {
     // The ticks last for the run; only a quitting program unloads the picker.
     if (!dialogs::HideUnlessQuitting(bench_, this, event)) QDialog::closeEvent(event);
 }
+
+}  // namespace dialogs

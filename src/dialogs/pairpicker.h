@@ -11,6 +11,8 @@
 class QCheckBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class PairPicker : public QDialog, public dialogs::LastingWindow<PairPicker> {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     QTabWidget* tab_ = nullptr;
     QList<QCheckBox*> boxes_;
 };
+
+}  // namespace dialogs

@@ -26,7 +26,7 @@ struct TabDesign {
     const char* invert;
 };
 
-const TabDesign kTabDesign[PatternEditor::kTabs] = {
+const TabDesign kTabDesign[dialogs::PatternEditor::kTabs] = {
     {"组选012", "Check1", 5, "Command17", "Command1", "Command10"},
     {"单选012", "Check2", 9, "Command22", "Command3", "Command2"},
     {"奇偶", "Check3", 4, "Command23", "Command11", "Command12"},
@@ -47,6 +47,8 @@ QComboBox* Preset(QWidget* parent, const char* name, const char* const (&items)[
 }
 
 }  // namespace
+
+namespace dialogs {
 
 PatternEditor::PatternEditor(dialogs::WorkbenchApi& bench)
     : QDialog(bench.dialogParent()), LastingWindow(bench), EditorRowHandlers(bench, this) {
@@ -147,3 +149,5 @@ void PatternEditor::applyPrimePreset() { applyPreset(primePreset_, 3, {{0}, {1, 
 void PatternEditor::closeEvent(QCloseEvent* event) {
     if (!dialogs::HideUnlessQuitting(bench_, this, event)) QDialog::closeEvent(event);
 }
+
+}  // namespace dialogs

@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class PatternEditor : public QDialog, public dialogs::LastingWindow<PatternEditor>, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -27,7 +29,6 @@ public:
 
     // The check array of a tab (Check1, Check2, Check3, Check5, Check4, Check6, Check7, Check8).
     const QList<QCheckBox*>& array(int tab) const { return arrays_[tab]; }
-    QTabWidget* tabs() const { return tab_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,3 +54,5 @@ private:
     QComboBox* bigSmallPreset_ = nullptr;  // Combo2
     QComboBox* primePreset_ = nullptr;     // Combo3
 };
+
+}  // namespace dialogs

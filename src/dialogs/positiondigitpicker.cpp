@@ -33,6 +33,8 @@ QList<int> PresetDigits(int item) {
 
 }  // namespace
 
+namespace dialogs {
+
 PositionDigitPicker::PositionDigitPicker(dialogs::WorkbenchApi& bench) : QDialog(bench.dialogParent()), LastingWindow(bench) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(kPositional);
@@ -152,3 +154,5 @@ void PositionDigitPicker::sendSlot(int slot) {
         if (box->isChecked()) digits.append(box->text());
     bench_.setInput(target, digits.join(QLatin1Char(',')));
 }
+
+}  // namespace dialogs

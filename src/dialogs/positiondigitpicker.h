@@ -14,6 +14,8 @@ class QComboBox;
 class QPushButton;
 class QTabWidget;
 
+namespace dialogs {
+
 class PositionDigitPicker : public QDialog, public dialogs::LastingWindow<PositionDigitPicker> {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     QList<QCheckBox*> boxes_[3];
     QComboBox* combos_[3] = {};
 };
+
+}  // namespace dialogs

@@ -52,6 +52,8 @@ const char* const kMixedSixText =
 
 }  // namespace
 
+namespace dialogs {
+
 PositionExclusionEditor::PositionExclusionEditor(dialogs::WorkbenchApi& bench)
     : QDialog(bench.dialogParent()), EditorRowHandlers(bench, this), bench_(bench) {
     setObjectName(QStringLiteral("Form11"));
@@ -396,3 +398,5 @@ void PositionExclusionEditor::closeEvent(QCloseEvent* event) {
     // Unloads without saving; the next opening starts from PositionPatterns again.
     QDialog::closeEvent(event);
 }
+
+}  // namespace dialogs

@@ -21,6 +21,8 @@ class QStringListModel;
 class QTabWidget;
 class QTimer;
 
+namespace dialogs {
+
 class PositionExclusionEditor : public QDialog, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -98,3 +100,5 @@ private:
     QPushButton* addButton_ = nullptr;          // Command2
     QTimer* countTimer_ = nullptr;              // Timer1
 };
+
+}  // namespace dialogs

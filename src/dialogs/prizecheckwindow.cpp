@@ -30,6 +30,8 @@ const QString kPrizeCheckWindowTitle = QStringLiteral("兑奖");
 
 }  // namespace
 
+namespace dialogs {
+
 PrizeCheckWindow::PrizeCheckWindow(dialogs::WorkbenchApi& bench, const common::AppState& state, QString* chosenBetFolder)
     : QDialog(bench.dialogParent()), bench_(bench), state_(state), chosenBetFolder_(chosenBetFolder) {
     setObjectName(QStringLiteral("Form4"));
@@ -210,3 +212,5 @@ bool PrizeCheckWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace dialogs

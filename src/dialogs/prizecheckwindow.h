@@ -18,6 +18,8 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 
+namespace dialogs {
+
 class PrizeCheckWindow : public QDialog, public BetFolderTarget {
     Q_OBJECT
 public:
@@ -72,3 +74,5 @@ private:
     QStringList bets_;
     int lastHits_ = 0;
 };
+
+}  // namespace dialogs

@@ -51,6 +51,8 @@ void ShowReadError(const QString& error, QWidget* parent) {
 
 }  // namespace
 
+namespace dialogs {
+
 // The result list: number and occurrence count per row, filled and cut in whole blocks.
 class ResultModel : public QAbstractTableModel {
 public:
@@ -265,8 +267,6 @@ QStringList SetOperationsWindow::resultCounts() const {
     return counts;
 }
 
-QTreeWidget* SetOperationsWindow::fileList() const { return fileList_; }
-
 void SetOperationsWindow::arrange() {
     setWindowIcon(QApplication::windowIcon());
     move(0, 0);
@@ -421,3 +421,5 @@ void SetOperationsWindow::showCounts() {
     const QString caption = QStringLiteral("列表管理(%1)").arg(fileList_->topLevelItemCount());
     if (fileFrame_->title() != caption) fileFrame_->setTitle(caption);
 }
+
+}  // namespace dialogs

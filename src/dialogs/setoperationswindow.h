@@ -19,6 +19,8 @@ class QTimer;
 class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
+namespace dialogs {
+
 class ResultModel;
 
 class SetOperationsWindow : public QWidget, public dialogs::LastingWindow<SetOperationsWindow> {
@@ -45,8 +47,6 @@ public:
     // The result list in its current order: numbers and their counts ("00").
     QStringList resultNumbers() const;
     QStringList resultCounts() const;
-    // ListView1: column 0 label with the tick, 1 distinct count, 2 path.
-    QTreeWidget* fileList() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,3 +88,5 @@ private:
     QTimer* captionTimer_ = nullptr;        // Timer1
     QPlainTextEdit* helpText_ = nullptr;    // Text1, never shown
 };
+
+}  // namespace dialogs

@@ -19,6 +19,8 @@ QList<bool>& SumTicks(pool::EditorConditions& c) { return c.sums; }
 
 }  // namespace
 
+namespace dialogs {
+
 SumEditor::SumEditor(dialogs::WorkbenchApi& bench)
     : QDialog(bench.dialogParent()), LastingWindow(bench), EditorRowHandlers(bench, this) {
     setObjectName(QStringLiteral("Form10"));
@@ -89,3 +91,5 @@ void SumEditor::filterNumbers() {
 void SumEditor::closeEvent(QCloseEvent* event) {
     if (!dialogs::HideUnlessQuitting(bench_, this, event)) QDialog::closeEvent(event);
 }
+
+}  // namespace dialogs

@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
+namespace dialogs {
+
 class SumEditor : public QDialog, public dialogs::LastingWindow<SumEditor>, public dialogs::EditorRowHandlers {
     Q_OBJECT
 public:
@@ -21,9 +23,6 @@ public:
 
     // Selects its tab and shows it modal (the workbench's "过滤" of 和值过滤).
     static int Open(dialogs::WorkbenchApi& bench);
-
-    // Check1(0..27): box k stands for the sum k.
-    const QList<QCheckBox*>& sums() const { return boxes_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -39,3 +38,5 @@ private:
     QList<QCheckBox*> boxes_;
     QComboBox* routePreset_ = nullptr;  // Combo1
 };
+
+}  // namespace dialogs

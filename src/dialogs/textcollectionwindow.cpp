@@ -24,6 +24,8 @@ namespace {
 
 }  // namespace
 
+namespace dialogs {
+
 TextCollectionWindow::TextCollectionWindow(dialogs::WorkbenchApi& bench) : QDialog(bench.dialogParent()), LastingWindow(bench) {
     setObjectName(QStringLiteral("Form20"));
     setWindowTitle(QStringLiteral("数据采集"));
@@ -114,3 +116,5 @@ void TextCollectionWindow::collectNumbers() {
     bench_.session().TakeNumbers(numbers, QStringLiteral("数据采集共%1注").arg(numbers.size()) + pool::kNewLine,
                                  QStringLiteral("数据采集"));
 }
+
+}  // namespace dialogs

@@ -10,6 +10,8 @@
 class QCheckBox;
 class QPlainTextEdit;
 
+namespace dialogs {
+
 class TextCollectionWindow : public QDialog, public dialogs::LastingWindow<TextCollectionWindow> {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ private:
     QPlainTextEdit* text_ = nullptr;
     QCheckBox* keep_ = nullptr;
 };
+
+}  // namespace dialogs

@@ -66,6 +66,8 @@ constexpr BoardLayout kWide{11100, 8935, 10800, 7740, 10365, 10680};
 
 }  // namespace
 
+namespace mainwindow {
+
 MainWindow::MainWindow(common::AppState& state, Openers openers, QWidget* parent)
     : QWidget(parent), state_(state), openers_(std::move(openers)) {
     setObjectName(QStringLiteral("Form1"));
@@ -343,3 +345,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (quitOnClose) QCoreApplication::quit();
 }
+
+}  // namespace mainwindow

@@ -32,6 +32,8 @@ class TitleStrip;
 class TrayIcon;
 }  // namespace mainwindow
 
+namespace mainwindow {
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -132,3 +134,5 @@ private:
     bool switchingHere_ = false;  // inside switchLottery or the start's load: it says a failed load itself
     bool minimisedSinceShown_ = false;  // minimised since bringBack last showed it
 };
+
+}  // namespace mainwindow

@@ -41,7 +41,7 @@ bool SchemeCalculator::startBacktests() {
 }
 
 void SchemeCalculator::runBacktests() {
-    const Operation op(*this, Operation::Run);
+    const Operation op(*this, Operation::KeepsNothing);
     if (!startBacktests()) return;
     if (host_->progress) host_->progress->setTotal(schemes_.size());
     if (!backtestRecords()) return;
@@ -150,7 +150,7 @@ void SchemeCalculator::runSpreadPart(std::unique_ptr<SpreadHelper>& slot, const 
                                      const std::atomic<bool>& stop, common::WorkProgress& progress) {
     if (!slot) slot = std::make_unique<SpreadHelper>();
     SchemeCalculator& calc = slot->calc;
-    const Operation op(calc, Operation::Run);
+    const Operation op(calc, Operation::KeepsNothing);
     // The part runs from the job's settings, those the spreading run started from; the helper's
     // own settings stay as they are, as every run leaves them.
     static_cast<CalculatorSettings&>(calc.run_) = job.settings;
@@ -168,7 +168,7 @@ void SchemeCalculator::runSpreadPart(std::unique_ptr<SpreadHelper>& slot, const 
 }
 
 void SchemeCalculator::runBacktestsSpread(int threads) {
-    const Operation op(*this, Operation::Run);
+    const Operation op(*this, Operation::KeepsNothing);
     const int parts = std::min(common::WorkerCount(threads), int(schemes_.size()));
     if (parts < 2 || SchemesNeedTheWindowThread(schemes_)) {
         runBacktests();
@@ -231,7 +231,7 @@ void SchemeCalculator::takeSpreadResults(const std::vector<std::unique_ptr<Sprea
 }
 
 void SchemeCalculator::backtestCondition() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange | Operation::KeepsCycle | Operation::KeepsMode | Operation::KeepsVerification);
     run_.verifyPeriod = 0;
     runState_ = RunState::Running;
     run_.inBacktest = true;

@@ -29,7 +29,7 @@ QString SchemeCalculator::reportFileOfLine(const QString& line) {
 QString SchemeCalculator::schemeTagOfLine(const QString& line) { return line.right(37).left(4); }
 
 void SchemeCalculator::batchVerification() {
-    const Operation op(*this, Operation::Run);
+    const Operation op(*this, Operation::KeepsNothing);
     lastError_.clear();
     if (host_->confirm &&
         !host_->confirm(QStringLiteral("此步骤将开始算号并进行大量数据的验证，可能会花几个小时的时间，是否继续?")))
@@ -119,19 +119,19 @@ bool SchemeCalculator::writeReportLines(bool emptyList) {
 }
 
 bool SchemeCalculator::saveReportLines() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     lastError_.clear();
     return writeReportLines(false);
 }
 
 bool SchemeCalculator::saveAndClearReportLines() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     lastError_.clear();
     return writeReportLines(true);
 }
 
 int SchemeCalculator::importReportLines(const QString& path) {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     bool ok = false;
     const QStringList incoming = ReadImportLines(path, &ok);
     if (!ok) return -1;

@@ -45,14 +45,20 @@ SchemeCalculator::SchemeCalculator() {
     // The script engine's time limit stays at its default, as one evaluation is tiny.
 }
 
-SchemeCalculator::Operation::Operation(SchemeCalculator& calc, Kind kind)
-    : calc_(calc), outermost_(calc.operationDepth_++ == 0), writesBack_(kind == WritesBack) {
+SchemeCalculator::Operation::Operation(SchemeCalculator& calc, unsigned keeps)
+    : calc_(calc), outermost_(calc.operationDepth_++ == 0), keeps_(keeps) {
     if (outermost_) static_cast<CalculatorSettings&>(calc_.run_) = calc_.settings_;
 }
 
 SchemeCalculator::Operation::~Operation() {
     --calc_.operationDepth_;
-    if (outermost_ && writesBack_) calc_.settings_ = calc_.run_;
+    if (!outermost_) return;
+    CalculatorSettings& kept = calc_.settings_;
+    const CalculatorRun& run = calc_.run_;
+    if (keeps_ & KeepsRange) kept.range = run.range;
+    if (keeps_ & KeepsCycle) kept.cycle = run.cycle;
+    if (keeps_ & KeepsMode) kept.mode = run.mode;
+    if (keeps_ & KeepsVerification) kept.verification = run.verification;
 }
 
 void SchemeCalculator::pump() {
@@ -64,7 +70,7 @@ void SchemeCalculator::wait(int ms) {
 }
 
 bool SchemeCalculator::loadLines() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     return cutLines();
 }
 
@@ -96,7 +102,7 @@ bool SchemeCalculator::cutLines() {
 }
 
 bool SchemeCalculator::setDraws(const CalculatorDraws& draws) {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     // The same draws handed in again keep the lines they share, and with them the counts made
     // from them (a kept ranking is found by them).
     if (draws_.lines != draws.lines) draws_.lines = draws.lines;
@@ -108,7 +114,7 @@ bool SchemeCalculator::setDraws(const CalculatorDraws& draws) {
 }
 
 bool SchemeCalculator::setSeriesRange() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     const int count = int(run_.lines.size());
     const int first = count - run_.cycle.seriesLength - run_.cycle.length + 2;
     if (count == 0 || first < 0 || first > count - 1) {
@@ -140,16 +146,16 @@ void SchemeCalculator::countersOver(int d, int position, int first, int last) {
 }
 
 void SchemeCalculator::countAnywhere(int d) {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     counters(d, 0);
 }
 void SchemeCalculator::countAtPosition(int d, int position) {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     counters(d, position);
 }
 
 void SchemeCalculator::addStatRow() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     StatRow row;
     static_cast<DigitTally&>(row) = run_.tally;
     row.drawCount = rangeLength();

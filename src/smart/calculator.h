@@ -85,13 +85,16 @@ public:
     SchemeCalculator();
 
     // ---- Settings ----
-    // What the owner set (the calculator window's controls, a computation's caller). An
-    // operation starts from them; the window's single operations write back what they moved (the
-    // range they set, the hundreds text they wrote); a run (runBacktests, runBacktestsSpread,
+    // What the owner set (the calculator window's controls, a computation's caller), handed in
+    // as a whole value or, for the computations that move only that, the newest draws left out.
+    // An operation starts from them; the single operations write back the groups they moved
+    // (each names them where it starts: the range they set, the digit and cycle length counted
+    // last, the hundreds text they wrote); a run (runBacktests, runBacktestsSpread,
     // batchVerification) never writes them: each record's cycle count, periods, condition and
-    // place go into the run's own copy.
+    // place go into the run's own copy, readable through run() when it is over.
     const CalculatorSettings& settings() const { return settings_; }
-    CalculatorSettings& settings() { return settings_; }
+    void setSettings(const CalculatorSettings& settings) { settings_ = settings; }
+    void setNewestLeftOut(int count) { settings_.range.newestLeftOut = count; }
 
     // ---- What the calculator fills ----
     const QStringList& lines() const { return run_.lines; }                 // the draws' lines cut, oldest first (Combo1 / Combo2)
@@ -104,11 +107,9 @@ public:
     void setReportLines(const QStringList& lines) { reportLines_ = lines; }
     const QStringList& schemes() const { return schemes_; }                // the scheme list (List4)
     void setSchemes(const QStringList& records) { schemes_ = records; }
-    // The working values of the last count and backtest (see CalculatorRun).
+    // The working values of the last count and backtest (see CalculatorRun), to read only: only
+    // the operations move them.
     const CalculatorRun& run() const { return run_; }
-    // The run's working values for a caller that steps a computation by hand (tests setting the
-    // lines or the period a ranking is made for); an operation started next starts from them.
-    CalculatorRun& stepRun() { return run_; }
     const DigitTally& tally() const { return run_.tally; }
     const QString& nextIssue() const { return run_.nextIssue; }
     const QString& reportText() const { return run_.reportText; }
@@ -254,19 +255,21 @@ private:
     DigitCounts digitCounts_;
     std::shared_ptr<struct SpreadHelpers> spreadHelpers_;  // runBacktestsSpread's calculators
 
-    // A public operation: the outermost one starts the run's copy from the settings and, unless
-    // it is a run, writes back what it moved.
+    // A public operation: the outermost one starts the run's copy from the settings and, as it
+    // ends, writes back into the settings the groups its call site names, those it moves for
+    // the owner to show. A run names none; an operation inside another writes back nothing.
     class Operation {
     public:
-        enum Kind { WritesBack, Run };
-        explicit Operation(SchemeCalculator& calc, Kind kind = WritesBack);
+        enum Keeps : unsigned { KeepsNothing = 0, KeepsRange = 1, KeepsCycle = 2, KeepsMode = 4, KeepsVerification = 8 };
+        Operation(SchemeCalculator& calc, unsigned keeps);
         ~Operation();
         Operation(const Operation&) = delete;
         Operation& operator=(const Operation&) = delete;
 
     private:
         SchemeCalculator& calc_;
-        bool outermost_, writesBack_;
+        bool outermost_;
+        unsigned keeps_;
     };
 
     int rangeLength() const { return run_.range.last - run_.range.first + 1; }  // of the run

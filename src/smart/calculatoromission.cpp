@@ -9,7 +9,7 @@ namespace smart {
 using namespace calctext;
 
 void SchemeCalculator::omissionAnalysis() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     const int position = PositionOfMode(run_.mode.name);
     if (position == 0 && run_.mode.name != kModeAnywhere) return;
     if (run_.range.first < 0 || run_.range.last < run_.range.first || run_.range.last >= run_.lines.size()) {
@@ -25,7 +25,7 @@ void SchemeCalculator::omissionAnalysis() {
 }
 
 bool SchemeCalculator::rollingWindow() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     const int w = run_.cycle.length;
     const int s = run_.range.first, e = run_.range.last;
     if (w < 1 || s < 0 || e < s || e >= run_.lines.size()) {
@@ -50,7 +50,7 @@ bool SchemeCalculator::rollingWindow() {
 }
 
 void SchemeCalculator::nextDraw() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     const int last = int(run_.lines.size()) - 1;
     if (run_.range.first < last) ++run_.range.first;
     if (run_.range.last < last) ++run_.range.last;

@@ -13,7 +13,7 @@ namespace smart {
 using namespace calctext;
 
 void SchemeCalculator::buildCountSeries() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     run_.seriesPending = false;
     run_.seriesPos = std::max(0, run_.cycle.seriesLength);
     run_.series = script::Variant::makeArray(std::vector<int32_t>{run_.seriesPos});
@@ -28,7 +28,7 @@ void SchemeCalculator::buildCountSeries() {
 }
 
 void SchemeCalculator::nextSeriesWindow() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange);
     if (run_.range.first < 0 || run_.range.last < 0 || run_.range.last >= run_.lines.size()) return;
     if (run_.range.first < run_.lines.size() - 1) ++run_.range.first;
     const int d = run_.mode.digit;
@@ -109,7 +109,7 @@ void SchemeCalculator::compileCondition() {
 }
 
 int SchemeCalculator::evaluateCondition() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     while (runState_ == RunState::Paused) {
         if (!host_->canResume || !host_->canResume()) {
             runState_ = RunState::Running;  // nobody can lift the pause: go on rather than hang
@@ -264,7 +264,7 @@ void SchemeCalculator::settleCounters() {
 }
 
 QString SchemeCalculator::rankDigits() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsRange | Operation::KeepsCycle | Operation::KeepsMode);
     digitRanking_.clear();
     if (!run_.inBacktest) run_.scriptErrorShown = false;
     const int cycles = run_.cycle.lengthsTried;

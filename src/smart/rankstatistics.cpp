@@ -43,11 +43,11 @@ void SchemeCalculator::rankStatistics(const RankTable& table, QChar side) {
 }
 
 void SchemeCalculator::leftRankStatistics() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     rankStatistics(run_.leftRanks, QChar(u'左'));
 }
 void SchemeCalculator::rightRankStatistics() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     rankStatistics(run_.rightRanks, QChar(u'右'));
 }
 
@@ -58,7 +58,7 @@ QString SummaryEntry::text() const {
 }
 
 void SchemeCalculator::summarise() {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     int count[10] = {};
     std::vector<std::pair<int, int>> named;  // (report line, digit)
     for (int i = 0; i < reportLines_.size(); ++i) {

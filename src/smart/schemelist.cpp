@@ -10,7 +10,7 @@ namespace smart {
 using namespace calctext;
 
 void SchemeCalculator::loadSchemeList(const QString& url, platform::Downloader* downloader) {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     const SchemeListResult r = FetchSchemeList(url, downloader);
     if (!r.error.isEmpty()) addError(r.error);
     if (!r.loaded) return;
@@ -18,7 +18,7 @@ void SchemeCalculator::loadSchemeList(const QString& url, platform::Downloader* 
 }
 
 int SchemeCalculator::importSchemes(const QString& path) {
-    const Operation op(*this);
+    const Operation op(*this, Operation::KeepsNothing);
     bool ok = false;
     const QStringList incoming = ReadImportLines(path, &ok);
     if (!ok) return -1;

@@ -16,7 +16,7 @@ VerifiedDraw VerifyDraw(SchemeCalculator& calc, const VerificationJob& job, int 
     const common::DrawHistory& history = job.history;
     const int base = draw - 1;
     calc.clearError();
-    calc.settings().range.newestLeftOut = history.count() - base;
+    calc.setNewestLeftOut(history.count() - base);
     // The job's draws, never the draw file: a file changed during the run changes no row.
     if (!calc.setDraws({job.p3, history.draws()})) {
         row.failure = calc.lastError();

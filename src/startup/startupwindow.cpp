@@ -22,6 +22,8 @@
 
 using startup::StartError;
 
+namespace startup {
+
 StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Sifmora"));
@@ -162,3 +164,5 @@ void StartupWindow::updateAndShowMain(bool reportErrors) {
     if (hooks.showMainWindow) hooks.showMainWindow();
     close();
 }
+
+}  // namespace startup

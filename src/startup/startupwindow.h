@@ -16,6 +16,8 @@ namespace platform {
 class SingleInstance;
 }
 
+namespace startup {
+
 class StartupWindow : public QWidget {
     Q_OBJECT
 public:
@@ -66,3 +68,5 @@ private:
     QTimer* roadTimer_ = nullptr;        // Timer1
     QPlainTextEdit* webPage_ = nullptr;  // Text1, hidden: the text of Web.htm
 };
+
+}  // namespace startup

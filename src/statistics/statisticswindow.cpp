@@ -16,6 +16,8 @@
 
 using statistics::Px;
 
+namespace statistics {
+
 StatisticsWindow::StatisticsWindow(const common::AppState& state, WorkbenchInputs inputs, QWidget* parent)
     : QDialog(parent), inputs_(std::move(inputs)), source_(state) {
     setObjectName(QStringLiteral("Form16"));
@@ -93,3 +95,5 @@ void StatisticsWindow::prepareFor(Opener opener) {
         formula_->placeForFormulaOpening(exitButton_->y() - (pageTop > 0 ? pageTop : 30), Px(6500) - 20);
     }
 }
+
+}  // namespace statistics

@@ -21,6 +21,8 @@ class ProfitPlanTab;
 class StatsTable;
 }  // namespace statistics
 
+namespace statistics {
+
 // What the statistics window reads of the workbench when it opens (the window is modal over
 // it, so none of it changes while the window is open).
 struct StatisticsWindowInputs {
@@ -68,3 +70,5 @@ private:
     statistics::NumberCountsTab* counts_ = nullptr;
     QPushButton* exitButton_ = nullptr;         // Command1
 };
+
+}  // namespace statistics

@@ -74,7 +74,7 @@ void BottomRow::calculator() {
         ui::MsgBox(error, ui::Icon::Information, ui::Buttons::Ok, ui::kAppTitle, window_);
 }
 
-void BottomRow::plan() { OpenStatistics(bench_, StatisticsWindow::Opener::ProfitPlan); }
+void BottomRow::plan() { OpenStatistics(bench_, statistics::StatisticsWindow::Opener::ProfitPlan); }
 
 void BottomRow::toStraight() {
     pool::PoolSession& session = bench_.session();

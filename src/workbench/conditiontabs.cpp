@@ -24,7 +24,7 @@ ConditionTabs::ConditionTabs(dialogs::WorkbenchApi& bench, QWidget* parent)
     addTab(formula_, QStringLiteral("万能公式"));
     setGeometry(376, 8, 416, 268);
     connect(fuzzy_->analyseButton(), &QPushButton::clicked, this,
-            [&bench] { OpenStatistics(bench, StatisticsWindow::Opener::FuzzyFilter); });
+            [&bench] { OpenStatistics(bench, statistics::StatisticsWindow::Opener::FuzzyFilter); });
 }
 
 QList<QPushButton*> ConditionTabs::runButtons() const {

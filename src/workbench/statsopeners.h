@@ -10,7 +10,7 @@ class WorkbenchApi;
 namespace workbench {
 
 // 投资计划 (Command45), 分析 of the fuzzy filter (Command64), the formula statistics.
-void OpenStatistics(dialogs::WorkbenchApi& bench, StatisticsWindow::Opener opener);
+void OpenStatistics(dialogs::WorkbenchApi& bench, statistics::StatisticsWindow::Opener opener);
 // 统计 (Command47): the compound statistics of the three digit lists, only when all are filled.
 void OpenCompoundStatistics(dialogs::WorkbenchApi& bench);
 

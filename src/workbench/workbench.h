@@ -5,9 +5,10 @@
 #include "workbench/workbenchlinks.h"
 
 class QWidget;
-class WorkbenchWindow;
 
 namespace workbench {
+
+class WorkbenchWindow;
 
 // The main window's "过滤缩水": hides the main window (which has turned its tray toggle off) and
 // shows the workbench modeless. Closing the workbench hides it and tells its links.

@@ -32,6 +32,8 @@
 
 using namespace workbench;
 
+namespace workbench {
+
 WorkbenchWindow::WorkbenchWindow(common::AppState& state, QWidget* mainWindow, workbench::WorkbenchLinks* links)
     : QWidget(nullptr), state_(state), mainWindow_(mainWindow), links_(links) {
     setObjectName(QStringLiteral("Form2"));
@@ -207,3 +209,5 @@ void WorkbenchWindow::switchLottery(bool toP3) {
     refreshFromState();  // the main window follows the switch through the state's lotteryChanged
     ui::MsgBox(workbench::LotterySwitchedMessage(toP3), ui::Icon::Information, ui::Buttons::Ok, ui::kAppTitle, this);
 }
+
+}  // namespace workbench

@@ -37,6 +37,8 @@ class ResultsFrame;
 class WorkbenchLinks;
 }
 
+namespace workbench {
+
 class WorkbenchWindow : public QWidget, public dialogs::WorkbenchApi {
     Q_OBJECT
 public:
@@ -115,3 +117,5 @@ private:
     workbench::WorkbenchLinks* links_ = nullptr;
     bool initialized_ = false;
 };
+
+}  // namespace workbench

@@ -27,6 +27,9 @@
 
 #include <cstdio>
 
+using smart::HistoryVerificationWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 // Plays the player's part, one look every few milliseconds; each step that opens a modal window

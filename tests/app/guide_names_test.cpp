@@ -38,6 +38,13 @@
 #include <memory>
 #include <vector>
 
+using dialogs::FormulaEditor;
+using dialogs::SetOperationsWindow;
+using history::DrawEntryWindow;
+using mainwindow::MainWindow;
+using smart::SmartSystemWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 QString Caption(QString text) {
@@ -175,10 +182,11 @@ TEST_F(GuideNamesRun, TheSmartSystemOpensByItselfAtTheFirstEntryOfARunOnly) {
 }
 
 // At the first entry of a run the smart system shows before the workbench, which appears once it
-// closes; the quick start and the help say so, so that a newcomer looking for 第一步 closes it.
+// closes; the quick start, the help and the tutorial say so, so that a newcomer looking for
+// 第一步 closes it.
 TEST_F(GuideNamesRun, TheFirstEntryShowsTheSmartSystemBeforeTheWorkbenchAndThePagesSaySo) {
     for (const auto& p : GuidePages()) {
-        if (p.name == std::string("home/wngs.htm") || p.name == std::string("home/3d/gd.htm")) continue;
+        if (p.name == std::string("home/wngs.htm")) continue;
         EXPECT_TRUE(p.text.contains(QStringLiteral("先关掉智能系统窗口"))) << p.name;
     }
 

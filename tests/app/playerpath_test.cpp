@@ -34,6 +34,10 @@
 #include <functional>
 #include <map>
 
+using history::DrawEntryWindow;
+using mainwindow::MainWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 using mainwindow::Command;

@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+using mainwindow::MainWindow;
+using smart::SmartSystemWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 using mainwindow::Command;

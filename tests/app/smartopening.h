@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QString>
 
+using smart::SmartSystemWindow;
+
 namespace probes {
 
 // Presses the button of that objectName, as the player does.

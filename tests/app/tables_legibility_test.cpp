@@ -27,6 +27,12 @@
 #include <functional>
 #include <memory>
 
+using dialogs::PrizeCheckWindow;
+using dialogs::SetOperationsWindow;
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+using statistics::StatisticsWindow;
+
 namespace {
 
 struct FontSet {
@@ -91,7 +97,7 @@ TEST(TablesInSight, EveryTableOfEveryWindowInEachFont) {
              return w;
          }},
         {"zlxh_fm1", [] { return std::make_unique<smart::SchemeCalculatorWindow>(); }},
-        {"F15old", [&] { return std::make_unique<OlderSmartSelection>(testsupport::ProgramSmartContext(state)); }},
+        {"F15old", [&] { return std::make_unique<OlderSelectionWindow>(testsupport::ProgramSmartContext(state)); }},
     };
     for (const FontSet& font : PlayersFonts()) {
         SCOPED_TRACE(font.ui.toStdString());
@@ -101,9 +107,9 @@ TEST(TablesInSight, EveryTableOfEveryWindowInEachFont) {
             SCOPED_TRACE(w.name);
             std::unique_ptr<QWidget> window = w.make();
             EXPECT_EQ(testsupport::LegibilityProblems(window.get()), QStringList());
-            if (auto* selection = qobject_cast<OlderSmartSelection*>(window.get())) {
+            if (auto* selection = qobject_cast<OlderSelectionWindow*>(window.get())) {
                 SCOPED_TRACE("F18old");
-                OlderSelectionVerification verification(selection);
+                OlderSelectionVerificationWindow verification(selection);
                 EXPECT_EQ(testsupport::LegibilityProblems(&verification), QStringList());
             }
         }

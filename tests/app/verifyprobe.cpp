@@ -25,6 +25,9 @@
 
 #include <cstdio>
 
+using smart::HistoryVerificationWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 constexpr int kPeriods = 300;

@@ -31,6 +31,21 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+using dialogs::BetFolderChooser;
+using dialogs::FormulaEditor;
+using dialogs::NumberPreviewWindow;
+using dialogs::OmissionPicker;
+using dialogs::OneDigitEditor;
+using dialogs::OptionEditor;
+using dialogs::PairPicker;
+using dialogs::PatternEditor;
+using dialogs::PositionDigitPicker;
+using dialogs::PositionExclusionEditor;
+using dialogs::PrizeCheckWindow;
+using dialogs::SetOperationsWindow;
+using dialogs::SumEditor;
+using dialogs::TextCollectionWindow;
+
 namespace {
 
 // The walk itself: an unconnected button is named, hidden ones and listed choices are not, and a

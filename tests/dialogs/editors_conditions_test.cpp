@@ -31,6 +31,11 @@
 
 #include <memory>
 
+using dialogs::OneDigitEditor;
+using dialogs::OptionEditor;
+using dialogs::PatternEditor;
+using dialogs::PositionExclusionEditor;
+
 namespace {
 
 // The workbench's model with its two groups of families, and its batch runs, counted, over the
@@ -108,7 +113,7 @@ TEST_F(EditorTest, StartLeavesOnlyItsFamilyBoxTicked) {
               QSet<QString>({QStringLiteral("Check49"), QStringLiteral("Check58")}));
 
     OptionEditor* options = OptionEditor::instance(*bench);
-    options->tabs()->setCurrentIndex(3);
+    testsupport::Find<QTabWidget>(options, QStringLiteral("SSTab1"))->setCurrentIndex(3);
     testsupport::Press(options, QStringLiteral("Command1"));
     ASSERT_EQ(bench->advancedRuns.size(), 1);
     EXPECT_TRUE(bench->advancedRuns[0].contains(QStringLiteral("Check69")));

@@ -21,6 +21,10 @@
 
 #include <functional>
 
+using dialogs::PositionExclusionEditor;
+using dialogs::SetOperationsWindow;
+using dialogs::TextCollectionWindow;
+
 namespace {
 
 class FileDialogStart : public ::testing::Test {
@@ -92,7 +96,7 @@ TEST_F(FileDialogStart, SetOperationsAddOffersTheCollectionsOfHao) {
     EXPECT_EQ(filters, (QStringList{QStringLiteral("大底采集 (*.h)"), QStringLiteral("文本文件 (*.txt)")}));
     EXPECT_EQ(selectedFilter, QStringLiteral("大底采集 (*.h)"));
     EXPECT_FALSE(native);
-    QTreeWidget* list = window->fileList();
+    QTreeWidget* list = testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"));
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->data(2, Qt::UserRole).toString(), collection);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("002"));

@@ -23,6 +23,19 @@
 #include <functional>
 #include <memory>
 
+using dialogs::NumberPreviewWindow;
+using dialogs::OmissionPicker;
+using dialogs::OneDigitEditor;
+using dialogs::OptionEditor;
+using dialogs::PairPicker;
+using dialogs::PatternEditor;
+using dialogs::PositionDigitPicker;
+using dialogs::PositionExclusionEditor;
+using dialogs::PrizeCheckWindow;
+using dialogs::SetOperationsWindow;
+using dialogs::SumEditor;
+using dialogs::TextCollectionWindow;
+
 TEST(DialogLegibility, EveryEditorAndToolAtItsDesignSize) {
     common::AppState app;
     FakeWorkbench bench(app);

@@ -15,6 +15,9 @@
 
 #include <memory>
 
+using dialogs::PairPicker;
+using dialogs::PositionDigitPicker;
+
 namespace {
 
 const QString kAllDigits = QStringLiteral("0,1,2,3,4,5,6,7,8,9");

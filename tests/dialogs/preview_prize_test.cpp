@@ -32,6 +32,10 @@
 
 #include <functional>
 
+using dialogs::BetFolderChooser;
+using dialogs::NumberPreviewWindow;
+using dialogs::PrizeCheckWindow;
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");

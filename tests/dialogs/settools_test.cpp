@@ -26,6 +26,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using dialogs::SetOperationsWindow;
+using dialogs::TextCollectionWindow;
+
 namespace {
 
 class SetToolsTest : public ::testing::Test {
@@ -74,7 +77,7 @@ TEST_F(SetToolsTest, SetOperationsWindowListsCollectionsOncePerPath) {
     window->addNumberFile(b, QStringLiteral("集合运算"));
     window->addNumberFile(empty, QStringLiteral("x"));
 
-    QTreeWidget* list = window->fileList();
+    QTreeWidget* list = testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"));
     ASSERT_EQ(list->topLevelItemCount(), 3);
     const struct {
         const char* label;
@@ -102,7 +105,7 @@ TEST_F(SetToolsTest, SetOperationsWindowUnreadableFileGivesMessageAndChangesNoth
     EXPECT_FALSE(window->addNumberFile(missing, QStringLiteral("集合运算")));
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.lastText().contains(QStringLiteral("无法读取文件")));
-    EXPECT_EQ(window->fileList()->topLevelItemCount(), 0);
+    EXPECT_EQ(testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"))->topLevelItemCount(), 0);
 
     // A listed file that disappears before the count: the last result and range stay.
     const QString a = write("a.txt", "111 222");
@@ -136,7 +139,7 @@ TEST_F(SetToolsTest, FifoAsACollectionFileIsRefusedAtOnce) {
     EXPECT_FALSE(sets->addNumberFile(dir.filePath("fifo.txt"), QStringLiteral("集合运算")));
     ASSERT_EQ(messages.messages.size(), 2);
     EXPECT_TRUE(messages.lastText().contains(QStringLiteral("这不是文件"))) << messages.lastText().toStdString();
-    EXPECT_EQ(sets->fileList()->topLevelItemCount(), 0);
+    EXPECT_EQ(testsupport::Find<QTreeWidget>(sets, QStringLiteral("ListView1"))->topLevelItemCount(), 0);
     EXPECT_FALSE(fifo.readerWaited());
 }
 
@@ -203,7 +206,7 @@ TEST_F(SetToolsTest, SetOperationsWindowShortcutsNeedACountOverTickedFiles) {
     SetOperationsWindow* window = SetOperationsWindow::instance(bench);
     const QString a = write("a.txt", "123");
     window->addNumberFile(a, QStringLiteral("a"));
-    window->fileList()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"))->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(window->findChild<QPushButton*>("Command7")->isEnabled());
     press(window, "Command6");
     EXPECT_EQ(window->findChild<QLabel*>("Label4")->text(), QStringLiteral("共计 0 个文件参与运算,统计数据 0 注。"));
@@ -237,7 +240,7 @@ TEST_F(SetToolsTest, SetOperationsWindowAddDialogSkipsListedFilesAndStopsAtAnUnr
     window->addNumberFile(a, QStringLiteral("集合运算"));
     ui::SetFileDialogAnswer([&](const ui::FileDialogRequest&) { return QStringList{a, b, dir.filePath("missing.txt"), c}; });
     press(window, "Command1");
-    QTreeWidget* list = window->fileList();
+    QTreeWidget* list = testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"));
     ASSERT_EQ(list->topLevelItemCount(), 2);  // the list now sorts itself by its first column
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("集合02"));
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("002"));
@@ -262,9 +265,9 @@ TEST_F(SetToolsTest, SetOperationsWindowEmptyListDoubleClickAddsAndHelpShowsTheG
     const QString a = write("a.txt", "123");
     ui::SetFileDialogAnswer([&](const ui::FileDialogRequest&) { return QStringList{a}; });
     SetOperationsWindow* window = SetOperationsWindow::instance(bench);
-    testsupport::DoubleClickOn(window->fileList()->viewport());
-    ASSERT_EQ(window->fileList()->topLevelItemCount(), 1);
-    EXPECT_EQ(window->fileList()->topLevelItem(0)->text(0), QStringLiteral("集合01"));
+    testsupport::DoubleClickOn(testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"))->viewport());
+    ASSERT_EQ(testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"))->topLevelItemCount(), 1);
+    EXPECT_EQ(testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"))->topLevelItem(0)->text(0), QStringLiteral("集合01"));
 
     press(window, "Command2");
     for (const char* heading : {"第一步：添加数据文件", "第二步：集合运算", "第三步：计算集合", "第四步：导入到缩水器"})
@@ -283,7 +286,7 @@ TEST_F(SetToolsTest, SetOperationsWindowCollectionsSwitchTheCaptionOnce) {
     EXPECT_TRUE(window->isVisible());
     SetOperationsWindow::AddCollection(bench, c, QStringLiteral("集合运算"));
     SetOperationsWindow::AddCollection(bench, c, QStringLiteral("集合运算"));
-    QTreeWidget* list = window->fileList();
+    QTreeWidget* list = testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"));
     ASSERT_EQ(list->topLevelItemCount(), 2);  // the hand-added row went with the caption switch
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("组六(顺子)"));
     EXPECT_EQ(list->topLevelItem(1)->data(2, Qt::UserRole).toString(), c);
@@ -293,7 +296,7 @@ TEST_F(SetToolsTest, SetOperationsWindowCollectionsSwitchTheCaptionOnce) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(SetOperationsWindow::existing(bench), nullptr);
     EXPECT_EQ(SetOperationsWindow::instance(bench)->windowTitle(), QStringLiteral("集合运算"));
-    EXPECT_EQ(SetOperationsWindow::instance(bench)->fileList()->topLevelItemCount(), 0);
+    EXPECT_EQ(testsupport::Find<QTreeWidget>(SetOperationsWindow::instance(bench), QStringLiteral("ListView1"))->topLevelItemCount(), 0);
 }
 
 TEST_F(SetToolsTest, TextCollectionWindowCollectsWithAndWithoutRepeats) {

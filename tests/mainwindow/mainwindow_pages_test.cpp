@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+using mainwindow::MainWindow;
+
 namespace {
 
 class MainWindowPages : public ::testing::Test {

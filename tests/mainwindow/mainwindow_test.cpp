@@ -47,6 +47,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+using mainwindow::MainWindow;
+
 namespace {
 
 using mainwindow::Command;

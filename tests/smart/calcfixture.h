@@ -35,6 +35,14 @@ inline QStringList MixedHistory(int count) {
     return n;
 }
 
+// The calculator's settings with some of them changed by edit, handed in as a whole value.
+template <class Edit>
+void ChangeSettings(smart::SchemeCalculator& calc, Edit edit) {
+    smart::CalculatorSettings settings = calc.settings();
+    edit(settings);
+    calc.setSettings(settings);
+}
+
 // A 79-character scheme condition.
 inline QString Condition(const QString& text) { return text.leftJustified(smart::kConditionLength, QLatin1Char(' ')); }
 

@@ -49,7 +49,7 @@ TEST(CalculatorGolden, ComputationOnTheRealHistory) {
         {7, 4, "f9e80cb447c0908fd43cd20a04a30e4adc7747a8", "YA3 ZB1 ZD4"},
     };
     for (const Case& c : cases) {
-        calc.settings().range.newestLeftOut = c.leaveOut;
+        calc.setNewestLeftOut(c.leaveOut);
         calc.runBacktests();
         EXPECT_TRUE(calc.lastError().isEmpty()) << calc.lastError().toStdString();
         EXPECT_EQ(calc.reportLines().size(), c.reportLines) << c.leaveOut;
@@ -65,10 +65,12 @@ TEST(CalculatorGolden, BatchVerificationOnTheRealHistory) {
     ASSERT_TRUE(dir.copyShared(QStringLiteral("data/HAO.TXT")));
     smart::SchemeCalculator calc;
     ASSERT_TRUE(smart::HandInDrawFile(calc, false));
-    calc.settings().verification.positionText = QStringLiteral("左3");
-    calc.settings().cycle.lengthsTried = 5, calc.settings().verification.batch.lastCycleLength = 6, calc.settings().verification.batch.cycleStep = 1;  // cycles 5..6
-    calc.settings().verification.periods = 2, calc.settings().verification.batch.lastVerifyPeriods = 3, calc.settings().verification.batch.verifyStep = 1;    // periods 2..3
-    calc.settings().mode.conditionIndex = 60;  // the last six built-in conditions
+    calcfixture::ChangeSettings(calc, [&](smart::CalculatorSettings& s) {
+        s.verification.positionText = QStringLiteral("左3");
+        s.cycle.lengthsTried = 5, s.verification.batch.lastCycleLength = 6, s.verification.batch.cycleStep = 1;  // cycles 5..6
+        s.verification.periods = 2, s.verification.batch.lastVerifyPeriods = 3, s.verification.batch.verifyStep = 1;    // periods 2..3
+        s.mode.conditionIndex = 60;  // the last six built-in conditions
+    });
     calc.batchVerification();
     EXPECT_TRUE(calc.lastError().isEmpty()) << calc.lastError().toStdString();
     QString files;
@@ -103,7 +105,7 @@ TEST(CalculatorGolden, KeptResultsOfPureConditionsChangeNothing) {
     everyTime.setSchemes(records);
     for (int leaveOut : {3, 2, 0}) {
         for (smart::SchemeCalculator* calc : {&kept, &everyTime}) {
-            calc->settings().range.newestLeftOut = leaveOut;
+            calc->setNewestLeftOut(leaveOut);
             calc->runBacktests();
         }
         EXPECT_EQ(kept.reportLines(), everyTime.reportLines()) << leaveOut;
@@ -150,7 +152,8 @@ TEST(CalculatorGolden, SpreadRunGivesWhatOneCalculatorGives) {
             SCOPED_TRACE(testing::Message() << threads << " threads, " << leaveOut << " left out");
             toldOne.failures.clear();
             toldSpread.failures.clear();
-            one.settings().range.newestLeftOut = spread.settings().range.newestLeftOut = leaveOut;
+            one.setNewestLeftOut(leaveOut);
+            spread.setNewestLeftOut(leaveOut);
             one.runBacktests();
             spread.runBacktestsSpread(threads);
             ASSERT_FALSE(one.reportLines().isEmpty());
@@ -169,7 +172,8 @@ TEST(CalculatorGolden, SpreadRunGivesWhatOneCalculatorGives) {
         const QByteArray draws = file.readAll();
         file.close();
         dir.write(QStringLiteral("HAO.TXT"), draws.left(draws.size() - 2 * 12));
-        one.settings().range.newestLeftOut = spread.settings().range.newestLeftOut = 0;
+        one.setNewestLeftOut(0);
+        spread.setNewestLeftOut(0);
         ASSERT_TRUE(smart::HandInDrawFile(one, false));
         ASSERT_TRUE(smart::HandInDrawFile(spread, false));
         one.runBacktests();

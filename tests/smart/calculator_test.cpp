@@ -32,8 +32,10 @@ struct CalcEnv {
     }
     // The range-setting series for one digit and cycle length, a(0..T) as integers (-1 Empty).
     std::vector<int> series(int digit, int cycle) {
-        calc.settings().mode.digit = digit;
-        calc.settings().cycle.length = cycle;
+        ChangeSettings(calc, [&](smart::CalculatorSettings& s) {
+            s.mode.digit = digit;
+            s.cycle.length = cycle;
+        });
         EXPECT_TRUE(calc.setSeriesRange());
         calc.buildCountSeries();
         calc.nextSeriesWindow();
@@ -51,9 +53,24 @@ int CountWith(const QStringList& n, int digit, int first, int last) {
 
 }  // namespace
 
+// Nobody writes the calculator's settings or its run in place: the settings are handed in as a
+// value (or the one field computations move), the run is read only.
+template <class C>
+concept HandsOutItsRun = requires(C& calc) { calc.stepRun(); };
+template <class C>
+concept HandsOutWritableSettings = requires(C& calc) { calc.settings().range.newestLeftOut = 1; };
+template <class C>
+concept HandsOutAWritableRun = requires(C& calc) { calc.run().verifyPeriod = 1; };
+static_assert(!HandsOutItsRun<SchemeCalculator> && !HandsOutWritableSettings<SchemeCalculator> &&
+              !HandsOutAWritableRun<SchemeCalculator>);
+static_assert(requires(SchemeCalculator& calc, const smart::CalculatorSettings& settings) {
+    calc.setSettings(settings);
+    calc.setNewestLeftOut(1);
+});
+
 TEST(CalculatorDraws, LoadLeavesOutNewestAndComputesNextIssue) {
     CalcEnv env(MixedHistory(40));
-    env.calc.settings().range.newestLeftOut = 3;
+    env.calc.setNewestLeftOut(3);
     ASSERT_TRUE(env.calc.loadLines());
     EXPECT_EQ(env.calc.lines().size(), 37);
     EXPECT_EQ(env.calc.lines().last().left(7), QStringLiteral("2020037"));
@@ -64,7 +81,7 @@ TEST(CalculatorDraws, LoadLeavesOutNewestAndComputesNextIssue) {
     EXPECT_EQ(smart::CalculatorNextIssue(QStringLiteral("2006999 123")), QStringLiteral("2007000"));
 
     // More to leave out than there are draws: refused, lists kept.
-    env.calc.settings().range.newestLeftOut = 40;
+    env.calc.setNewestLeftOut(40);
     EXPECT_FALSE(env.calc.loadLines());
     EXPECT_EQ(env.calc.lines().size(), 37);
     EXPECT_FALSE(env.calc.lastError().isEmpty());
@@ -85,7 +102,7 @@ TEST(CalculatorDraws, EveryRecordIsADrawWhateverItsFlag) {
 
 TEST(CalculatorDraws, DrawFileThatIsAFifoFailsAtOnce) {
     CalcEnv env(MixedHistory(40));
-    env.calc.settings().range.newestLeftOut = 3;
+    env.calc.setNewestLeftOut(3);
     ASSERT_TRUE(env.calc.loadLines());
     QFile::remove(env.dir.file("HAO.TXT"));
     testsupport::Fifo fifo(env.dir.file("HAO.TXT"));
@@ -117,21 +134,21 @@ TEST(CalculatorDraws, HandedInDrawsAreTheCalculatorsWhateverTheFile) {
     const common::DrawHistory held = testsupport::HistoryOf(MixedHistory(40), QStringLiteral("2020"));
     ASSERT_TRUE(QFile::remove(env.dir.file(QStringLiteral("HAO.TXT"))));
     SchemeCalculator& c = env.calc;
-    c.settings().range.newestLeftOut = 3;
+    c.setNewestLeftOut(3);
     ASSERT_TRUE(c.setDraws({false, held.draws()}));
     EXPECT_EQ(c.lines(), held.draws().mid(0, 37));
     EXPECT_EQ(c.settings().range.first, 0);
     EXPECT_EQ(c.settings().range.last, 36);
     EXPECT_EQ(c.nextIssue(), QStringLiteral("2020038"));
-    c.settings().range.newestLeftOut = 0;
+    c.setNewestLeftOut(0);
     ASSERT_TRUE(c.loadLines());
     EXPECT_EQ(c.lines(), held.draws());
-    c.settings().range.newestLeftOut = 40;
+    c.setNewestLeftOut(40);
     EXPECT_FALSE(c.loadLines());
     EXPECT_TRUE(c.lastError().startsWith(QStringLiteral("开奖数据不足：只有40期"))) << c.lastError().toStdString();
     EXPECT_EQ(c.lines().size(), 40);
 
-    c.settings().range.newestLeftOut = 0;
+    c.setNewestLeftOut(0);
     c.clearError();
     EXPECT_FALSE(smart::HandInDrawFile(c, false));
     EXPECT_TRUE(c.lastError().startsWith(QStringLiteral("开奖数据不足：只有0期"))) << "the file is gone";
@@ -183,7 +200,8 @@ TEST(CountSeries, WindowsMatchTheirDraws) {
 
 // The ranking counts each condition over the series the step-by-step operations build
 // (buildCountSeries, nextSeriesWindow), whichever way the lines came about: freshly loaded, cut by
-// a backtest, set by hand, or handed in again after the file changed on disk (same size).
+// a backtest, handed in from another history, or handed in again after the file changed on disk
+// (same size).
 TEST(CountSeries, RankingUsesTheStepByStepSeries) {
     CalcEnv env(MixedHistory(90));
     SchemeCalculator& c = env.calc;
@@ -193,8 +211,10 @@ TEST(CountSeries, RankingUsesTheStepByStepSeries) {
         for (int d = 0; d <= 9; ++d) {
             int n = 0;
             for (int L = 1; L <= cycles; ++L) {
-                c.settings().mode.digit = d;
-                c.settings().cycle.length = L;
+                ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+                    s.mode.digit = d;
+                    s.cycle.length = L;
+                });
                 c.clearStatRows();
                 if (!c.setSeriesRange()) continue;
                 c.buildCountSeries();
@@ -217,11 +237,18 @@ TEST(CountSeries, RankingUsesTheStepByStepSeries) {
     } cases[] = {{"a(1) < a(2)", 12}, {"a(1) = a(2) And a(3) > a(4)", 9}, {"a(0) = 0 Or a(5) >= 3", 30}, {"a(2) <> a(5)", 1}};
     const std::function<void()> shapes[] = {
         [&] { ASSERT_TRUE(c.loadLines()); },
-        [&] { c.stepRun().lines.removeLast(); c.stepRun().lines.removeLast(); },
+        [&] {
+            // A backtest of one period takes the two newest lines off.
+            const int before = int(c.lines().size());
+            ChangeSettings(c, [&](smart::CalculatorSettings& s) { s.verification.periods = 1; });
+            c.backtestCondition();
+            ASSERT_EQ(c.lines().size(), before - 2);
+        },
         [&] {
             QStringList other = MixedHistory(70);
             std::reverse(other.begin(), other.end());
-            c.stepRun().lines = other.replaceInStrings(QRegularExpression(QStringLiteral("^")), QStringLiteral("2021001 "));
+            ASSERT_TRUE(c.setDraws(smart::CalculatorDraws{
+                false, other.replaceInStrings(QRegularExpression(QStringLiteral("^")), QStringLiteral("2021001 "))}));
         },
         [&] {
             env.dir.write(QStringLiteral("HAO.TXT"), DrawFileBytes(MixedHistory(91).mid(1)));  // same size, other draws
@@ -234,12 +261,13 @@ TEST(CountSeries, RankingUsesTheStepByStepSeries) {
         shapes[shape]();
         for (const auto& k : cases) {
             SCOPED_TRACE(testing::Message() << "shape " << shape << ": " << k.condition);
-            c.settings().mode.condition = QString::fromLatin1(k.condition);
-            c.settings().cycle.lengthsTried = k.cycles;
+            ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+                s.mode.condition = QString::fromLatin1(k.condition);
+                s.cycle.lengthsTried = k.cycles;
+            });
             const QStringList expected = stepByStep(k.cycles);
             const QStringList expectedCounters = counters();
             const QStringList lines = c.lines();
-            c.stepRun().verifyPeriod = 1;
             c.rankDigits();
             EXPECT_EQ(c.digitRanking(), expected);
             EXPECT_EQ(counters(), expectedCounters);
@@ -251,7 +279,7 @@ TEST(CountSeries, RankingUsesTheStepByStepSeries) {
 TEST(CountSeries, TooFewDrawsForTheRangeIsRefused) {
     CalcEnv env(MixedHistory(12));
     ASSERT_TRUE(env.calc.loadLines());
-    env.calc.settings().cycle.length = 10;  // needs 13 draws
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.length = 10; });  // needs 13 draws
     EXPECT_FALSE(env.calc.setSeriesRange());
     EXPECT_FALSE(env.calc.lastError().isEmpty());
 }
@@ -259,13 +287,14 @@ TEST(CountSeries, TooFewDrawsForTheRangeIsRefused) {
 TEST(SchemeEvaluation, RankingFillsBothTables) {
     CalcEnv env(GapHistory());
     ASSERT_TRUE(env.calc.loadLines());
-    env.calc.settings().cycle.lengthsTried = 20;
-    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");  // holds for L at least the gap + 1
-    env.calc.stepRun().verifyPeriod = 7;
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) {
+        s.cycle.lengthsTried = 20;
+        s.mode.condition = QStringLiteral("a(2) >= 1");  // holds for L at least the gap + 1
+    });
     EXPECT_EQ(env.calc.rankDigits(), QStringLiteral("954321"));
     EXPECT_EQ(env.calc.digitRanking(), (QStringList{"014 9", "015 5", "016 4", "017 3", "019 2", "020 1"}));
-    const smart::RankRow& left = env.calc.run().leftRanks[7];
-    const smart::RankRow& right = env.calc.run().rightRanks[7];
+    const smart::RankRow& left = env.calc.run().leftRanks[0];
+    const smart::RankRow& right = env.calc.run().rightRanks[0];
     EXPECT_EQ(left[0], "9");
     EXPECT_EQ(left[5], "1");
     EXPECT_EQ(left[6], "B");
@@ -282,28 +311,33 @@ TEST(SchemeEvaluation, EqualCountsPutTheSmallerDigitFirstAndLengthOneHoldsForAll
     n.last() = QStringLiteral("712");
     CalcEnv env(n);
     ASSERT_TRUE(env.calc.loadLines());
-    env.calc.settings().cycle.lengthsTried = 20;
-    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) {
+        s.cycle.lengthsTried = 20;
+        s.mode.condition = QStringLiteral("a(2) >= 1");
+    });
     EXPECT_TRUE(env.calc.rankDigits().startsWith(QStringLiteral("954")));
     EXPECT_EQ(env.calc.digitRanking().mid(env.calc.digitRanking().size() - 3), (QStringList{"020 1", "020 2", "020 7"}));
 
-    env.calc.settings().cycle.lengthsTried = 1;
-    env.calc.settings().mode.condition = smart::BuiltInConditions().first();  // a(1) = a(2)
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) {
+        s.cycle.lengthsTried = 1;
+        s.mode.condition = smart::BuiltInConditions().first();  // a(1) = a(2)
+    });
     EXPECT_EQ(env.calc.rankDigits(), QStringLiteral("0123456789"));
 }
 
 TEST(SchemeEvaluation, StopMarkReturnsEmptyAndKeepsTables) {
     CalcEnv env(GapHistory());
     ASSERT_TRUE(env.calc.loadLines());
-    env.calc.settings().cycle.lengthsTried = 20;
-    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
-    env.calc.stepRun().verifyPeriod = 0;
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) {
+        s.cycle.lengthsTried = 20;
+        s.mode.condition = QStringLiteral("a(2) >= 1");
+    });
     env.calc.rankDigits();
     const smart::RankRow before = env.calc.run().leftRanks[0];
     int evaluations = 0;
     env.calc.runHost().inputWaiting = [&] { return ++evaluations == 25; };
     env.calc.runHost().processEvents = [&] { env.calc.stop(); };
-    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 100");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = QStringLiteral("a(2) >= 100"); });
     EXPECT_EQ(env.calc.rankDigits(), QString());
     EXPECT_EQ(env.calc.run().leftRanks[0], before);
 }
@@ -320,9 +354,8 @@ const QString kSlowCondition = QStringLiteral(
 TEST(SchemeEvaluation, StopEndsAnEndlessConditionAtOnce) {
     CalcEnv env(GapHistory());
     ASSERT_TRUE(env.calc.loadLines());
-    env.calc.settings().cycle.lengthsTried = 3;
-    env.calc.stepRun().verifyPeriod = 0;
-    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 3; });
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = QStringLiteral("a(2) >= 1"); });
     env.calc.rankDigits();
     const smart::RankRow before = env.calc.run().leftRanks[0];
     int idles = 0, reported = 0;
@@ -330,7 +363,7 @@ TEST(SchemeEvaluation, StopEndsAnEndlessConditionAtOnce) {
     env.calc.runHost().processEvents = [&] {
         if (++idles == 3) env.calc.stop();  // pressed while the first evaluation runs away
     };
-    env.calc.settings().mode.condition = kEndlessCondition;
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = kEndlessCondition; });
     EXPECT_EQ(env.calc.rankDigits(), QString());
     // The caller's pump keeps turning until the request reaches the running evaluation (how
     // often depends on the machine's load); no error reported shows that the run ended by the
@@ -342,7 +375,7 @@ TEST(SchemeEvaluation, StopEndsAnEndlessConditionAtOnce) {
 
     // The next run is not stopped by the last one's request.
     env.calc.setRunState(smart::RunState::Running);
-    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = QStringLiteral("a(2) >= 1"); });
     env.calc.runHost().processEvents = [] {};
     EXPECT_FALSE(env.calc.rankDigits().isEmpty());
     EXPECT_EQ(reported, 0);
@@ -353,15 +386,14 @@ TEST(SchemeEvaluation, StopEndsAnEndlessConditionAtOnce) {
 TEST(SchemeEvaluation, SlowConditionsRankAsInPlace) {
     CalcEnv env(GapHistory());
     ASSERT_TRUE(env.calc.loadLines());
-    env.calc.settings().cycle.lengthsTried = 1;
-    env.calc.stepRun().verifyPeriod = 0;
-    env.calc.settings().mode.condition = QStringLiteral("a(2) >= 1");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 1; });
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = QStringLiteral("a(2) >= 1"); });
     const QString quick = env.calc.rankDigits();
     const QStringList quickRanking = env.calc.digitRanking();
     ASSERT_FALSE(quick.isEmpty());
     int idles = 0;
     env.calc.runHost().processEvents = [&] { ++idles; };
-    env.calc.settings().mode.condition = kSlowCondition;
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = kSlowCondition; });
     EXPECT_EQ(env.calc.rankDigits(), quick);
     EXPECT_EQ(env.calc.digitRanking(), quickRanking);
     EXPECT_GT(idles, 0) << "the slow evaluations ran away";
@@ -386,10 +418,9 @@ TEST(SchemeEvaluation, AConditionThatRunsOutOfMemoryIsAScriptError) {
     auto runOutOfMemory = [](const QString& condition) {
         CalcEnv env(GapHistory());
         if (!env.calc.loadLines()) std::_Exit(3);
-        env.calc.settings().cycle.lengthsTried = 3;
+        ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 3; });
         auto rank = [&](const QString& text) {
-            env.calc.stepRun().verifyPeriod = 0;
-            env.calc.settings().mode.condition = text;
+            ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = text; });
             env.calc.rankDigits();
             return env.calc.run().leftRanks[0];
         };
@@ -429,10 +460,9 @@ TEST(SchemeEvaluation, AConditionThatRecursesIntoAFullMemoryIsAScriptError) {
     auto recurse = [&] {
         CalcEnv env(GapHistory());
         if (!env.calc.loadLines()) std::_Exit(3);
-        env.calc.settings().cycle.lengthsTried = 3;
+        ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 3; });
         auto rank = [&](const QString& text) {
-            env.calc.stepRun().verifyPeriod = 0;
-            env.calc.settings().mode.condition = text;
+            ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = text; });
             env.calc.rankDigits();
             return env.calc.run().leftRanks[0];
         };
@@ -455,17 +485,19 @@ TEST(SchemeEvaluation, AConditionThatRecursesIntoAFullMemoryIsAScriptError) {
 TEST(SchemeEvaluation, ScriptErrorCountsAsNotHoldingAndIsReportedOnce) {
     CalcEnv env(GapHistory());
     ASSERT_TRUE(env.calc.loadLines());
-    env.calc.settings().cycle.lengthsTried = 3;
-    env.calc.settings().verification.periods = 1;
-    env.calc.settings().verification.hundredsText = QStringLiteral("verify");
-    env.calc.settings().mode.condition = QStringLiteral("a(6) = 1");  // beyond a(5)
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) {
+        s.cycle.lengthsTried = 3;
+        s.verification.periods = 1;
+        s.verification.hundredsText = QStringLiteral("verify");
+        s.mode.condition = QStringLiteral("a(6) = 1");  // beyond a(5)
+    });
     QList<int> numbers;
     QString clip;
     env.calc.runHost().scriptError = [&](const script::ScriptError& e, const QString& text) {
         numbers << e.number;
         clip = text;
     };
-    env.calc.settings().verification.positionText = QStringLiteral("左0");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.verification.positionText = QStringLiteral("左0"); });
     env.calc.backtestCondition();
     EXPECT_EQ(numbers, QList<int>{9});
     EXPECT_EQ(clip, QStringLiteral("verify"));
@@ -479,7 +511,7 @@ TEST(SchemeEvaluation, ScriptErrorCountsAsNotHoldingAndIsReportedOnce) {
     // A condition that does not compile: same treatment.
     numbers.clear();
     env.calc.loadLines();
-    env.calc.settings().mode.condition = QStringLiteral("a(1) = = ");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = QStringLiteral("a(1) = = "); });
     env.calc.backtestCondition();
     EXPECT_EQ(numbers.size(), 1);
 
@@ -493,7 +525,7 @@ TEST(SchemeEvaluation, ScriptErrorCountsAsNotHoldingAndIsReportedOnce) {
         ++waits;
         env.calc.pauseOrResume();  // the user resumes
     };
-    env.calc.settings().mode.condition = QStringLiteral("a(6) = 1");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = QStringLiteral("a(6) = 1"); });
     env.calc.backtestCondition();
     EXPECT_GE(waits, 1);
     EXPECT_EQ(env.calc.run().verifyPeriod, 2);
@@ -504,12 +536,13 @@ TEST(Backtest, PeriodsMarksStatisticsAndReportLine) {
     CalcEnv env(GapHistory());
     SchemeCalculator& c = env.calc;
     ASSERT_TRUE(c.loadLines());
-    c.settings().cycle.lengthsTried = 20;
-    c.settings().verification.periods = 3;
-    c.settings().verification.positionText = QStringLiteral("右9");
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.cycle.lengthsTried = 20;
+        s.verification.periods = 3;
+        s.verification.positionText = QStringLiteral("右9");
+    });
     const QString cond = Condition(QStringLiteral("a(2) >= 1"));
-    c.settings().mode.condition = cond;
-    c.stepRun().reportText.clear();
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) { s.mode.condition = cond; });
     c.backtestCondition();
 
     EXPECT_EQ(c.run().verifyPeriod, 4);
@@ -552,10 +585,12 @@ TEST(Backtest, NoVerifiedPeriodStillWritesTheLine) {
     CalcEnv env(GapHistory());
     SchemeCalculator& c = env.calc;
     ASSERT_TRUE(c.loadLines());
-    c.settings().cycle.lengthsTried = 20;
-    c.settings().verification.periods = 0;
-    c.settings().verification.positionText = QStringLiteral("左3");
-    c.settings().mode.condition = Condition(QStringLiteral("a(2) >= 1"));
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.cycle.lengthsTried = 20;
+        s.verification.periods = 0;
+        s.verification.positionText = QStringLiteral("左3");
+        s.mode.condition = Condition(QStringLiteral("a(2) >= 1"));
+    });
     c.backtestCondition();
     ASSERT_EQ(c.reportLines().size(), 1);
     EXPECT_TRUE(c.reportLines()[0].startsWith(QStringLiteral("3D错误：00  NULL：00|")));
@@ -772,7 +807,7 @@ TEST(BacktestRun, EmptySchemeListMakesEmptySummary) {
     // A run whose draws cannot be loaded (more left out than there are) keeps no old summary.
     env.calc.setSummary({smart::SummaryEntry{7, 1, 0}});  // "ZA7"
     env.calc.setReportLines(env.calc.reportLines() + QStringList{QStringLiteral("old line")});
-    env.calc.settings().range.newestLeftOut = 30;
+    env.calc.setNewestLeftOut(30);
     env.calc.runBacktests();
     EXPECT_TRUE(env.calc.summary().empty());
     EXPECT_TRUE(env.calc.reportLines().isEmpty());
@@ -794,8 +829,10 @@ TEST(OmissionAnalyses, RollingWindowAndDigitRows) {
     const QStringList n = MixedHistory(100);
     CalcEnv env(n);
     SchemeCalculator& c = env.calc;
-    c.settings().mode.name = smart::kModeHundreds;
-    c.settings().cycle.length = 10;
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.mode.name = smart::kModeHundreds;
+        s.cycle.length = 10;
+    });
     ASSERT_TRUE(c.rollingWindow());
     ASSERT_EQ(c.statRows().size(), 90u);
     EXPECT_EQ(c.settings().range.first, 89);
@@ -806,13 +843,15 @@ TEST(OmissionAnalyses, RollingWindowAndDigitRows) {
 
     // A window as long as the range: nothing, selections unchanged.
     c.clearStatRows();
-    c.settings().range.first = 0;
-    c.settings().range.last = 9;
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.range.first = 0;
+        s.range.last = 9;
+    });
     c.rollingWindow();
     EXPECT_TRUE(c.statRows().empty());
     EXPECT_EQ(c.settings().range.first, 0);
 
-    c.settings().mode.name = smart::kModeAnywhere;
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) { s.mode.name = smart::kModeAnywhere; });
     c.omissionAnalysis();
     ASSERT_EQ(c.statRows().size(), 10u);
     EXPECT_EQ(c.statRows()[3].label, QStringLiteral("2020001—2020010胆码 3 分析"));
@@ -821,8 +860,10 @@ TEST(OmissionAnalyses, RollingWindowAndDigitRows) {
     EXPECT_EQ(c.statRows().size(), 20u);
     EXPECT_EQ(c.statRows()[10].label, QStringLiteral("2020002—2020011胆码 0 分析"));
     // NEXT at the end: the selections that cannot move stay.
-    c.settings().range.first = 99;
-    c.settings().range.last = 99;
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.range.first = 99;
+        s.range.last = 99;
+    });
     c.nextDraw();
     EXPECT_EQ(c.settings().range.first, 99);
     EXPECT_EQ(c.statRows().back().drawCount, 1);
@@ -835,14 +876,16 @@ TEST(BatchVerification, FilesPerStepAndFinalSave) {
     c.runHost().message = [&](const QString& m) { messages << m; };
     bool asked = false;
     c.runHost().confirm = [&](const QString&) { return asked = true; };
-    c.settings().verification.positionText = QStringLiteral("左0");
-    c.settings().cycle.lengthsTried = 5;
-    c.settings().verification.batch.lastCycleLength = 7;
-    c.settings().verification.batch.cycleStep = 1;
-    c.settings().verification.periods = 30;
-    c.settings().verification.batch.lastVerifyPeriods = 40;
-    c.settings().verification.batch.verifyStep = 10;
-    c.settings().mode.conditionIndex = 59;  // 方案60
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.verification.positionText = QStringLiteral("左0");
+        s.cycle.lengthsTried = 5;
+        s.verification.batch.lastCycleLength = 7;
+        s.verification.batch.cycleStep = 1;
+        s.verification.periods = 30;
+        s.verification.batch.lastVerifyPeriods = 40;
+        s.verification.batch.verifyStep = 10;
+        s.mode.conditionIndex = 59;  // 方案60
+    });
     c.batchVerification();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(c.lastError().isEmpty()) << c.lastError().toStdString();
@@ -875,7 +918,7 @@ TEST(BatchVerification, RefusedWithoutSideAndRankOrOnNo) {
     env.calc.runHost().confirm = [](const QString&) { return true; };
     env.calc.batchVerification();
     EXPECT_FALSE(env.calc.lastError().isEmpty());
-    env.calc.settings().verification.positionText = QStringLiteral("左0");
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.verification.positionText = QStringLiteral("左0"); });
     env.calc.runHost().confirm = [](const QString&) { return false; };
     env.calc.setReportLines(env.calc.reportLines() + QStringList{QStringLiteral("kept")});
     env.calc.batchVerification();
@@ -916,7 +959,7 @@ TEST(RealHistory, RunKeepsItsInvariants) {
     testsupport::ProgramDir dir;
     ASSERT_TRUE(dir.copyShared(QStringLiteral("data/HAO.TXT")));
     SchemeCalculator c;
-    c.settings().range.newestLeftOut = 7;
+    c.setNewestLeftOut(7);
     ASSERT_TRUE(smart::HandInDrawFile(c, false));
     const QStringList& items = smart::BuiltInConditions();
     c.setSchemes({Record(items[0], QStringLiteral("右9"), 15, 8), Record(items[12], QStringLiteral("左0"), 20, 8),
@@ -958,10 +1001,12 @@ TEST(BatchVerification, StopLeavesTheReportFileUpToTheStoppedScheme) {
     // including that one (its backtest cut short), and nothing of the ones after it.
     CalcEnv env(MixedHistory(60));
     SchemeCalculator& c = env.calc;
-    c.settings().verification.positionText = QStringLiteral("左0");
-    c.settings().cycle.lengthsTried = c.settings().verification.batch.lastCycleLength = 5;
-    c.settings().verification.periods = c.settings().verification.batch.lastVerifyPeriods = 10;
-    c.settings().mode.conditionIndex = 59;
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.verification.positionText = QStringLiteral("左0");
+        s.cycle.lengthsTried = s.verification.batch.lastCycleLength = 5;
+        s.verification.periods = s.verification.batch.lastVerifyPeriods = 10;
+        s.mode.conditionIndex = 59;
+    });
     int pumps = 0;
     c.runHost().processEvents = [&] {
         if (++pumps == 4) c.stop();  // one pump per step, then one per backtest

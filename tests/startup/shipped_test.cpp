@@ -18,6 +18,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+using startup::StartupWindow;
+
 namespace {
 
 const QString kSource = QStringLiteral(SIFMORA_SOURCE_DIR);

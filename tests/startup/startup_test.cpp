@@ -30,6 +30,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using startup::StartupWindow;
+
 using namespace startup;
 
 namespace {

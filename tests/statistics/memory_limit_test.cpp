@@ -28,6 +28,8 @@
 #include <cstring>
 #include <memory>
 
+using statistics::StatisticsWindow;
+
 namespace {
 
 constexpr rlim_t kLimit = rlim_t(1) << 30;

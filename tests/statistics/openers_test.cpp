@@ -18,6 +18,9 @@
 
 #include <memory>
 
+using statistics::StatisticsWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 class StatsOpenersTest : public ::testing::Test {

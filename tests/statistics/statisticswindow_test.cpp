@@ -37,6 +37,8 @@
 #include <functional>
 #include <memory>
 
+using statistics::StatisticsWindow;
+
 namespace {
 
 

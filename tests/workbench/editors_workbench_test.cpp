@@ -37,9 +37,23 @@
 #include <memory>
 #include <ostream>
 
+using dialogs::OneDigitEditor;
+using dialogs::OptionEditor;
+using dialogs::PatternEditor;
+using dialogs::PositionExclusionEditor;
+using dialogs::SumEditor;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 using dialogs::ArrayName;
+
+// The sum editor's 28 boxes, found by their objectNames Check1(0) to Check1(27).
+QList<QCheckBox*> SumBoxes(const QWidget* editor) {
+    QList<QCheckBox*> boxes;
+    for (int k = 0; k < 28; ++k) boxes << testsupport::Find<QCheckBox>(editor, ArrayName(QStringLiteral("Check1"), k));
+    return boxes;
+}
 
 class EditorsTest : public WorkbenchFixture {
 protected:
@@ -182,7 +196,7 @@ TEST_F(EditorsTest, StartWithoutBaseSetOnlyRefuses) {
     const QString before = log();
     const int snapshots = form->session().ring.index();
     PatternEditor::instance(*form)->array(0)[0]->setChecked(true);
-    SumEditor::instance(*form)->sums()[3]->setChecked(true);
+    SumBoxes(SumEditor::instance(*form))[3]->setChecked(true);
     const std::function<void()> starts[] = {
         [this] { click(PatternEditor::instance(*form), QStringLiteral("Command17")); }, [this] { click(SumEditor::instance(*form), QStringLiteral("Command7")); },
         [this] { click(OneDigitEditor::instance(*form), QStringLiteral("Command8")); }, [this] { click(OptionEditor::instance(*form), QStringLiteral("Command1")); },
@@ -203,7 +217,7 @@ TEST_F(EditorsTest, StartWithoutBaseSetOnlyRefuses) {
 
 TEST_F(EditorsTest, EmptiedPoolStillStartsAndLogsAStep) {
     load({QStringLiteral("123")});
-    SumEditor::instance(*form)->sums()[6]->setChecked(true);
+    SumBoxes(SumEditor::instance(*form))[6]->setChecked(true);
     click(SumEditor::instance(*form), QStringLiteral("Command7"));
     ASSERT_TRUE(numbers().isEmpty());
     const int snapshots = form->session().ring.index();
@@ -220,7 +234,7 @@ TEST_F(EditorsTest, SumEditorWithRoutePresets) {
         auto* preset = in<QComboBox>(d, QStringLiteral("Combo1"));
         testsupport::Choose(preset, 2);  // 1路
         testsupport::Choose(preset, 3);  // 2路 adds
-        EXPECT_EQ(dialogs::TickedIndexes(SumEditor::instance(*form)->sums()).size(), 18);
+        EXPECT_EQ(dialogs::TickedIndexes(SumBoxes(SumEditor::instance(*form))).size(), 18);
         click(d, QStringLiteral("Command7"));
     });
     // Only sums of route 0 are left.
@@ -236,13 +250,13 @@ TEST_F(EditorsTest, SumEditorWithRoutePresets) {
     SumEditor* sums = SumEditor::instance(*form);
     auto* preset = in<QComboBox>(sums, QStringLiteral("Combo1"));
     testsupport::Choose(preset, 0);
-    EXPECT_TRUE(dialogs::TickedIndexes(sums->sums()).isEmpty());
+    EXPECT_TRUE(dialogs::TickedIndexes(SumBoxes(sums)).isEmpty());
     testsupport::Choose(preset, 1);  // 0路
     click(sums, QStringLiteral("Command2"));
-    EXPECT_EQ(dialogs::TickedIndexes(sums->sums()).size(), 18);
+    EXPECT_EQ(dialogs::TickedIndexes(SumBoxes(sums)).size(), 18);
     EXPECT_EQ(preset->currentIndex(), 0);
     click(sums, QStringLiteral("Command3"));
-    EXPECT_TRUE(dialogs::TickedIndexes(sums->sums()).isEmpty());
+    EXPECT_TRUE(dialogs::TickedIndexes(SumBoxes(sums)).isEmpty());
 }
 
 TEST_F(EditorsTest, OneDModesAndTheNoFilterSetting) {
@@ -433,9 +447,9 @@ TEST_F(EditorsTest, EditorsAndControlsStayInStepWithTheModel) {
     model.conditions.sums[5] = true;
     open(QStringLiteral("Command28"), [&](QDialog* d) {
         auto* editor = static_cast<SumEditor*>(d);
-        EXPECT_TRUE(editor->sums()[5]->isChecked());
-        editor->sums()[6]->setChecked(true);
-        editor->sums()[5]->setChecked(false);
+        EXPECT_TRUE(SumBoxes(editor)[5]->isChecked());
+        SumBoxes(editor)[6]->setChecked(true);
+        SumBoxes(editor)[5]->setChecked(false);
     });
     EXPECT_FALSE(model.conditions.sums[5]);
     EXPECT_TRUE(model.conditions.sums[6]);

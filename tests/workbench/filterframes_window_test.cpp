@@ -26,6 +26,10 @@
 
 #include <memory>
 
+using dialogs::OmissionPicker;
+using dialogs::SetOperationsWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 // 40 draws: 000 up to the last three, then 123, 345, 567 (the newest, issue 2024040).
@@ -114,7 +118,7 @@ TEST_F(FilterFramesWindow, RecentRowsWithAutomaticCollectionSaveEachRow) {
     const QStringList files = QDir(dir.file(QStringLiteral("HAO"))).entryList({QStringLiteral("*.h")}, QDir::Files);
     ASSERT_EQ(files.size(), 2);
     ASSERT_NE(SetOperationsWindow::existing(*form), nullptr);
-    QTreeWidget* rows = SetOperationsWindow::existing(*form)->fileList();
+    QTreeWidget* rows = testsupport::Find<QTreeWidget>(SetOperationsWindow::existing(*form), QStringLiteral("ListView1"));
     ASSERT_EQ(rows->topLevelItemCount(), 2);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("单选过滤最近30期的号码"));
     EXPECT_EQ(rows->topLevelItem(1)->text(0), QStringLiteral("过滤最近5期的和值"));
@@ -199,7 +203,7 @@ TEST_F(FilterFramesWindow, DigitGroupsReadTheirRowsAndCollect) {
     EXPECT_TRUE(log().endsWith(QStringLiteral("\n条件组合过滤开始\n过滤0注\n还剩720注\n")));
     EXPECT_EQ(description(), QStringLiteral("组合过滤:9出0组合过滤:9出0"));
     ASSERT_NE(SetOperationsWindow::existing(*form), nullptr);
-    QTreeWidget* rows = SetOperationsWindow::existing(*form)->fileList();
+    QTreeWidget* rows = testsupport::Find<QTreeWidget>(SetOperationsWindow::existing(*form), QStringLiteral("ListView1"));
     ASSERT_EQ(rows->topLevelItemCount(), 1);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("组合过滤:9出0"));
     EXPECT_EQ(rows->topLevelItem(0)->text(1), QStringLiteral("504"));  // 9·8·7 without a 9

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+using dialogs::FormulaEditor;
+
 namespace {
 
 // The text of every <pre class="formula"> block of the page, entities decoded.

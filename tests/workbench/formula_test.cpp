@@ -41,6 +41,10 @@
 #include <functional>
 #include <memory>
 
+using dialogs::FormulaEditor;
+using dialogs::SetOperationsWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 const QString kFormulaTitle = QStringLiteral("万能条件(公式)过滤");

@@ -19,6 +19,10 @@
 
 #include <memory>
 
+using dialogs::BetFolderChooser;
+using dialogs::PrizeCheckWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 class ResultToolsTest : public ::testing::Test {

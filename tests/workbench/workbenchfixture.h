@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using workbench::WorkbenchWindow;
+
 class WorkbenchFixture : public ::testing::Test {
 protected:
     template <class T>

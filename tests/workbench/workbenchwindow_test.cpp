@@ -41,6 +41,9 @@
 #include <memory>
 #include <sys/stat.h>
 
+using dialogs::SetOperationsWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 const QString kInitialLog = QStringLiteral("准备就绪,请选择数据...\n");

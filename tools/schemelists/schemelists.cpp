@@ -65,14 +65,16 @@ int Batch(const QStringList& args) {
 
     smart::SchemeCalculator calc;
     if (!smart::HandInDrawFile(calc, p3)) return Fail(calc.lastError());
-    calc.settings().verification.positionText = args[2];
-    calc.settings().cycle.lengthsTried = firstC;
-    calc.settings().verification.batch.lastCycleLength = lastC;
-    calc.settings().verification.batch.cycleStep = stepC;
-    calc.settings().verification.periods = periods;
-    calc.settings().verification.batch.lastVerifyPeriods = periods;
-    calc.settings().verification.batch.verifyStep = 1;
-    calc.settings().mode.conditionIndex = 0;
+    smart::CalculatorSettings s = calc.settings();
+    s.verification.positionText = args[2];
+    s.cycle.lengthsTried = firstC;
+    s.verification.batch.lastCycleLength = lastC;
+    s.verification.batch.cycleStep = stepC;
+    s.verification.periods = periods;
+    s.verification.batch.lastVerifyPeriods = periods;
+    s.verification.batch.verifyStep = 1;
+    s.mode.conditionIndex = 0;
+    calc.setSettings(s);
     calc.batchVerification();
     if (!calc.lastError().isEmpty()) return Fail(calc.lastError());
     QTextStream out(stdout);

@@ -38,6 +38,10 @@
 #include <functional>
 #include <map>
 
+using mainwindow::MainWindow;
+using startup::StartupWindow;
+using workbench::WorkbenchWindow;
+
 namespace {
 
 QString g_out;
@@ -228,6 +232,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Shoot(bench, QStringLiteral("Form2"));
+    // The tutorial in the program's own page window.
+    Press(bench, "Command49");
+    Settle();
+    if (auto* page = bench->findChild<ui::PageWindow*>(QStringLiteral("PageWindow"))) {
+        Shoot(page, QStringLiteral("PageWindow_tutorial"));
+        page->hide();
+    }
     Press(bench, "Command1");  // a base set, so that every filter opener is enabled
     for (int n : {12, 13, 14}) bench->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QStringLiteral("0,1,2"));
     for (const char* opener : {"Command18", "Command19", "Command26", "Command32", "Command27", "Command41", "Command46",

@@ -37,6 +37,8 @@ void TakeMainWindowLook(QWidget* window, QWidget* main) {
 
 }  // namespace
 
+namespace history {
+
 DrawEntryWindow::DrawEntryWindow(const common::AppState& state, QWidget* parent)
     : QDialog(parent), state_(state), book_(state.history().draws()) {
     setObjectName(QStringLiteral("Form3"));
@@ -314,8 +316,6 @@ void DrawEntryWindow::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
-
-namespace history {
 
 void OpenDrawEntry(QWidget* parent, const common::AppState& state) {
     DrawEntryWindow form(state, parent);

@@ -19,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace history {
+
 class DrawEntryWindow : public QDialog {
     Q_OBJECT
 public:
@@ -70,7 +72,7 @@ private:
     QLabel* p3Mark_ = nullptr;             // Image2 排列三
 };
 
-namespace history {
 // The main window's opener: DrawEntryWindow modal over parent.
 void OpenDrawEntry(QWidget* parent, const common::AppState& state);
+
 }  // namespace history

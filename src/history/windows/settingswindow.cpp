@@ -22,6 +22,8 @@ constexpr int kMinRangeSpan = 10;
 
 }  // namespace
 
+namespace history {
+
 SettingsWindow::SettingsWindow(common::AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("系统设置"));
@@ -140,8 +142,6 @@ void SettingsWindow::switchLottery(bool toP3) {
     history::SelectLottery(state_, toP3, &why);
     if (!why.isEmpty()) ui::MsgBox(why, ui::Icon::Warning, ui::Buttons::Ok, ui::kAppTitle, this);
 }
-
-namespace history {
 
 void OpenSettings(QWidget* parent, common::AppState& state, std::function<void(bool toP3)> switchLottery) {
     SettingsWindow form(state, parent);

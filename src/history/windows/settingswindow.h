@@ -18,6 +18,8 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 
+namespace history {
+
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -53,8 +55,8 @@ private:
     QComboBox* toleranceBox_ = nullptr;     // Combo3 设置总容错范围
 };
 
-namespace history {
 // The main window's opener: SettingsWindow modal over parent; switchLottery(toP3) runs the main
 // window's own switch when the user picked the other lottery.
 void OpenSettings(QWidget* parent, common::AppState& state, std::function<void(bool toP3)> switchLottery);
+
 }  // namespace history

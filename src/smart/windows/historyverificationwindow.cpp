@@ -38,6 +38,8 @@ enum VerifyColumn { kIssueColumn, kNumberColumn, kFirstSchemeColumn, kRemarkColu
 
 }  // namespace
 
+namespace smart {
+
 HistoryVerificationWindow::HistoryVerificationWindow(smart::SchemeReplayHost* smartWindow)
     : QDialog(nullptr),
       smartWindow_(smartWindow ? smartWindow->hostObject() : nullptr),
@@ -342,3 +344,5 @@ void HistoryVerificationWindow::finishRun(const smart::DrawSnapshot& draws, cons
     ui::MsgBox(QStringLiteral("历史成绩验证完成！"), ui::Icon::None, ui::Buttons::Ok, ui::kAppTitle, this);
     smart::RestoreWorkbenchNumbers(context_.bench());
 }
+
+}  // namespace smart

@@ -27,6 +27,8 @@ class DrawSnapshot;
 struct VerifiedDraw;
 }
 
+namespace smart {
+
 class HistoryVerificationWindow : public QDialog {
     Q_OBJECT
 public:
@@ -91,3 +93,5 @@ private:
     QTreeWidget* table_ = nullptr;        // ListView1
     QLabel* summary_ = nullptr;           // Label1: progress while running, then the hits
 };
+
+}  // namespace smart

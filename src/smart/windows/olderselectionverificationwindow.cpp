@@ -16,7 +16,9 @@ namespace {
 constexpr int kOlderSelectionVerificationDraws = 100;
 }
 
-OlderSelectionVerification::OlderSelectionVerification(smart::SelectionReplayHost* selection, QWidget* parent)
+namespace smart {
+
+OlderSelectionVerificationWindow::OlderSelectionVerificationWindow(smart::SelectionReplayHost* selection, QWidget* parent)
     : QDialog(parent),
       selection_(selection),
       context_(selection ? selection->context() : smart::SmartContext{}),
@@ -36,11 +38,11 @@ OlderSelectionVerification::OlderSelectionVerification(smart::SelectionReplayHos
     summary_->setObjectName(QStringLiteral("Label1"));
     summary_->setGeometry(8, 366, 400, 24);
     connect(dialogs::MakeButton(this, "Command1", QStringLiteral("返回"), 420, 400, 90, 28), &QPushButton::clicked, this,
-            &OlderSelectionVerification::giveNumbersBackAndClose);
+            &OlderSelectionVerificationWindow::giveNumbersBackAndClose);
     replayLatestDraws();
 }
 
-void OlderSelectionVerification::replayLatestDraws() {
+void OlderSelectionVerificationWindow::replayLatestDraws() {
     dialogs::CentreOnScreen(this);
     if (!selectionAlive_) return;
     const QString savedLog = smart::SaveWorkbenchLog(context_.bench());
@@ -78,19 +80,21 @@ void OlderSelectionVerification::replayLatestDraws() {
     summary_->setText(smart::OldVerifySummary(settings.baseType, draws, groupThree, hits));
 }
 
-void OlderSelectionVerification::restoreWorkbench() {
+void OlderSelectionVerificationWindow::restoreWorkbench() {
     if (restored_) return;
     restored_ = true;
     smart::RestoreWorkbenchNumbers(context_.bench());
 }
 
-void OlderSelectionVerification::giveNumbersBackAndClose() {
+void OlderSelectionVerificationWindow::giveNumbersBackAndClose() {
     restoreWorkbench();
     close();
 }
 
-void OlderSelectionVerification::closeEvent(QCloseEvent* event) {
+void OlderSelectionVerificationWindow::closeEvent(QCloseEvent* event) {
     // Every way of closing gives the workbench its committed numbers back.
     restoreWorkbench();
     QDialog::closeEvent(event);
 }
+
+}  // namespace smart

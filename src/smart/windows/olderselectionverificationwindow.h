@@ -1,5 +1,5 @@
 #pragma once
-// OlderSelectionVerification "验证": replays the older smart selection for each of the latest 100 draws while it
+// OlderSelectionVerificationWindow "验证": replays the older smart selection for each of the latest 100 draws while it
 // loads and shows whether each draw was in its set; 返回 gives the workbench its numbers back.
 // Its objectName is "F18old": tests, settings and the other windows find it by that name.
 #include "smart/windows/selectionreplayhost.h"
@@ -10,11 +10,13 @@
 class QLabel;
 class QTreeWidget;
 
-class OlderSelectionVerification : public QDialog {
+namespace smart {
+
+class OlderSelectionVerificationWindow : public QDialog {
     Q_OBJECT
 public:
     // Replays through selection (the older smart selection window, which opens this one).
-    explicit OlderSelectionVerification(smart::SelectionReplayHost* selection, QWidget* parent = nullptr);
+    explicit OlderSelectionVerificationWindow(smart::SelectionReplayHost* selection, QWidget* parent = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -30,3 +32,5 @@ private:
     QTreeWidget* table_ = nullptr;  // ListView1
     QLabel* summary_ = nullptr;     // Label1
 };
+
+}  // namespace smart

@@ -22,7 +22,9 @@
 
 using dialogs::MakeButton;
 
-OlderSmartSelection::OlderSmartSelection(smart::SmartContext context, QWidget* parent)
+namespace smart {
+
+OlderSelectionWindow::OlderSelectionWindow(smart::SmartContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
     setObjectName(QStringLiteral("F15old"));
     setWindowTitle(QStringLiteral("智能选号V1.8"));
@@ -31,7 +33,7 @@ OlderSmartSelection::OlderSmartSelection(smart::SmartContext context, QWidget* p
     loadSettings();
 }
 
-void OlderSmartSelection::buildControls() {
+void OlderSelectionWindow::buildControls() {
     guide_ = new QPlainTextEdit(this);
     guide_->setObjectName(QStringLiteral("Text1"));
     guide_->setReadOnly(true);
@@ -41,7 +43,7 @@ void OlderSmartSelection::buildControls() {
     openWithBench_ = new QCheckBox(QStringLiteral("进入缩水器时打开智能选号"), this);
     openWithBench_->setObjectName(QStringLiteral("Check1"));
     openWithBench_->setGeometry(8, 136, 300, 24);
-    connect(openWithBench_, &QCheckBox::clicked, this, &OlderSmartSelection::saveOpenWithBench);
+    connect(openWithBench_, &QCheckBox::clicked, this, &OlderSelectionWindow::saveOpenWithBench);
 
     auto* basic = new QGroupBox(QStringLiteral("基本方案设置"), this);
     basic->setObjectName(QStringLiteral("Frame1"));
@@ -74,19 +76,19 @@ void OlderSmartSelection::buildControls() {
     }
 
     connect(MakeButton(this, "Command2", QStringLiteral("确定"), 256, 288, 80, 28), &QPushButton::clicked, this,
-            &OlderSmartSelection::commitSelection);
+            &OlderSelectionWindow::commitSelection);
     connect(MakeButton(this, "Command1", QStringLiteral("取消"), 344, 288, 80, 28), &QPushButton::clicked, this,
-            &OlderSmartSelection::closeWindow);
+            &OlderSelectionWindow::closeWindow);
     connect(MakeButton(this, "Command3", QStringLiteral("验证…"), 432, 288, 80, 28), &QPushButton::clicked, this,
-            &OlderSmartSelection::openVerification);
+            &OlderSelectionWindow::openVerification);
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(8, 288, 24, 24);
     ui::SetHelpMark(image, QStringLiteral("操作说明"));
-    connect(ui::ClickSource::of(image), &ui::ClickSource::released, this, &OlderSmartSelection::showGuide);
+    connect(ui::ClickSource::of(image), &ui::ClickSource::released, this, &OlderSelectionWindow::showGuide);
 }
 
-void OlderSmartSelection::loadSettings() {
+void OlderSelectionWindow::loadSettings() {
     dialogs::CentreOnScreen(this);
     // 方案4 of the smart-system window has no position here: the slider stops at its end.
     scheme_->setValue(common::SettingSmartScheme());
@@ -96,16 +98,16 @@ void OlderSmartSelection::loadSettings() {
     openWithBench_->setChecked(common::SettingSmartPick());
 }
 
-void OlderSmartSelection::saveOpenWithBench() {
+void OlderSelectionWindow::saveOpenWithBench() {
     common::SaveSmartPick(openWithBench_->isChecked());
 }
 
-pool::NumberPool& OlderSmartSelection::numberPool() {
+pool::NumberPool& OlderSelectionWindow::numberPool() {
     if (dialogs::WorkbenchApi* wb = context_.bench()) return wb->session().pool;
     return ownPool_;
 }
 
-void OlderSmartSelection::makeSelection(int base) {
+void OlderSelectionWindow::makeSelection(int base) {
     common::SaveSmartScheme(settings_.scheme);
     if (dialogs::WorkbenchApi* wb = context_.bench()) wb->model().straightMode = false;
 
@@ -116,7 +118,7 @@ void OlderSmartSelection::makeSelection(int base) {
     if (dialogs::WorkbenchApi* wb = context_.bench(); wb && !log.isEmpty()) wb->session().log.append(log);
 }
 
-void OlderSmartSelection::commitSelection() {
+void OlderSelectionWindow::commitSelection() {
     const common::DrawHistory& history = context_.history();
     const int newest = history.count();
     if (!smart::BaseIsUsable(history, newest)) {
@@ -144,15 +146,17 @@ void OlderSmartSelection::commitSelection() {
     close();
 }
 
-void OlderSmartSelection::closeWindow() { close(); }
+void OlderSelectionWindow::closeWindow() { close(); }
 
-void OlderSmartSelection::openVerification() {
+void OlderSelectionWindow::openVerification() {
     smart::ShowWorkbenchLog(context_.bench(), false);
-    OlderSelectionVerification window(this);
+    OlderSelectionVerificationWindow window(this);
     ui::ShowModal(&window);
 }
 
-void OlderSmartSelection::showGuide() {
+void OlderSelectionWindow::showGuide() {
     ui::MsgBox(guide_->toPlainText(), ui::Icon::None, ui::Buttons::Ok,
                ui::kAppTitle, this);
 }
+
+}  // namespace smart

@@ -1,5 +1,5 @@
 #pragma once
-// OlderSmartSelection "智能选号V1.8": the older smart selection. Makes a group set for the next draw from
+// OlderSelectionWindow "智能选号V1.8": the older smart selection. Makes a group set for the next draw from
 // the history alone and, on 确定, commits it to the workbench with a one-line log.
 // Its objectName is "F15old": tests, settings and the other windows find it by that name.
 #include "pool/numberpool.h"
@@ -12,11 +12,13 @@ class QComboBox;
 class QPlainTextEdit;
 class QSlider;
 
-class OlderSmartSelection : public QDialog, public smart::SelectionReplayHost {
+namespace smart {
+
+class OlderSelectionWindow : public QDialog, public smart::SelectionReplayHost {
     Q_OBJECT
 public:
     // context: the run's state and the workbench the window works on.
-    explicit OlderSmartSelection(smart::SmartContext context, QWidget* parent = nullptr);
+    explicit OlderSelectionWindow(smart::SmartContext context, QWidget* parent = nullptr);
 
     // The set for the draw after base into NumberPool (uncommitted), from the window's settings;
     // the scheme becomes the program's and is saved.
@@ -47,3 +49,5 @@ private:
     QComboBox* sumCount_ = nullptr;         // Combo1 过滤和值个数
     QSlider* scheme_ = nullptr;             // Slider1 杀码方案
 };
+
+}  // namespace smart

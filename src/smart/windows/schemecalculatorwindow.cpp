@@ -208,23 +208,25 @@ void SchemeCalculatorWindow::buildButtons(QGridLayout* grid, int row) {
 }
 
 void SchemeCalculatorWindow::pullControls() {
-    calc_.settings().range.newestLeftOut = CalcTextValue(edits_.leftOut);
-    calc_.settings().cycle.length = CalcTextValue(edits_.cycleLength);
-    calc_.settings().cycle.seriesLength = CalcTextValue(edits_.seriesLength);
-    calc_.settings().cycle.lengthsTried = CalcTextValue(edits_.cycleLengthsTried);
-    calc_.settings().verification.periods = CalcTextValue(edits_.verifyPeriods);
-    calc_.settings().verification.batch.lastVerifyPeriods = CalcTextValue(edits_.lastVerifyPeriods);
-    calc_.settings().verification.batch.verifyStep = CalcTextValue(edits_.verifyStep);
-    calc_.settings().verification.batch.cycleStep = CalcTextValue(edits_.cycleStep);
-    calc_.settings().verification.batch.lastCycleLength = CalcTextValue(edits_.lastCycleLength);
-    calc_.settings().verification.positionText = edits_.position->text();
-    calc_.settings().range.first = rangeFirst_->currentIndex();
-    calc_.settings().range.last = rangeLast_->currentIndex();
-    calc_.settings().mode.name = mode_->currentText();
-    calc_.settings().mode.digit = digit_->currentIndex();
-    calc_.settings().mode.condition = condition_->currentText();
-    calc_.settings().mode.conditionIndex = std::max(0, condition_->currentIndex());
-    calc_.settings().verification.hundredsText = verifyText_->toPlainText();
+    CalculatorSettings s = calc_.settings();
+    s.range.newestLeftOut = CalcTextValue(edits_.leftOut);
+    s.cycle.length = CalcTextValue(edits_.cycleLength);
+    s.cycle.seriesLength = CalcTextValue(edits_.seriesLength);
+    s.cycle.lengthsTried = CalcTextValue(edits_.cycleLengthsTried);
+    s.verification.periods = CalcTextValue(edits_.verifyPeriods);
+    s.verification.batch.lastVerifyPeriods = CalcTextValue(edits_.lastVerifyPeriods);
+    s.verification.batch.verifyStep = CalcTextValue(edits_.verifyStep);
+    s.verification.batch.cycleStep = CalcTextValue(edits_.cycleStep);
+    s.verification.batch.lastCycleLength = CalcTextValue(edits_.lastCycleLength);
+    s.verification.positionText = edits_.position->text();
+    s.range.first = rangeFirst_->currentIndex();
+    s.range.last = rangeLast_->currentIndex();
+    s.mode.name = mode_->currentText();
+    s.mode.digit = digit_->currentIndex();
+    s.mode.condition = condition_->currentText();
+    s.mode.conditionIndex = std::max(0, condition_->currentIndex());
+    s.verification.hundredsText = verifyText_->toPlainText();
+    calc_.setSettings(s);
 }
 
 void SchemeCalculatorWindow::pushControls() {
@@ -282,7 +284,7 @@ void SchemeCalculatorWindow::clearSchemeList() {
 }
 
 void SchemeCalculatorWindow::setLeaveOut(int count) {
-    calc_.settings().range.newestLeftOut = count;
+    calc_.setNewestLeftOut(count);
     edits_.leftOut->setText(QString::number(count));
 }
 
@@ -337,13 +339,39 @@ void SchemeCalculatorWindow::backtestCondition() { runWithRunControls([&] { calc
 // cannot be read runs nothing, and says why.
 void SchemeCalculatorWindow::batchVerification() {
     runWithRunControls([&] {
-        if (HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) calc_.batchVerification();
+        if (!HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) return;
+        calc_.batchVerification();
+        keepLastScheme();
     });
 }
 void SchemeCalculatorWindow::runBacktests() {
     runWithRunControls([&] {
-        if (HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) calc_.runBacktests();
+        if (!HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) return;
+        calc_.runBacktests();
+        keepLastRecord();
     });
+}
+
+void SchemeCalculatorWindow::keepLastRecord() {
+    CalculatorSettings s = calc_.settings();
+    const CalculatorRun& run = calc_.run();
+    s.cycle.lengthsTried = run.cycle.lengthsTried;
+    s.verification.periods = run.verification.periods;
+    s.mode.condition = run.mode.condition;
+    s.verification.positionText = run.verification.positionText;
+    calc_.setSettings(s);
+}
+
+void SchemeCalculatorWindow::keepLastScheme() {
+    CalculatorSettings s = calc_.settings();
+    const CalculatorRun& run = calc_.run();
+    s.cycle.lengthsTried = run.cycle.lengthsTried;
+    s.verification.periods = run.verification.periods;
+    s.mode.condition = run.mode.condition;
+    s.mode.conditionIndex = run.mode.conditionIndex;
+    calc_.setSettings(s);
+    if (s.mode.conditionIndex < condition_->count() && condition_->itemText(s.mode.conditionIndex) == s.mode.condition)
+        condition_->setCurrentIndex(s.mode.conditionIndex);
 }
 
 void SchemeCalculatorWindow::pauseOrResume() {

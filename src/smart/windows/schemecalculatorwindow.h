@@ -87,6 +87,12 @@ private:
     void pushControls();   // calculator -> controls after it
     void runHandler(const std::function<void()>& body);
     void runWithRunControls(const std::function<void()>& body);  // a backtest, with Check1 and Command11 shown
+    // After 开始算号: the cycle count, periods, condition and place the run took from its last
+    // record become the window's (Text5, Text2, Combo5, Text10); after 批量验证, the cycle
+    // count, periods and scheme it came to (Text5, Text2, Combo5). The run itself never writes
+    // the settings.
+    void keepLastRecord();
+    void keepLastScheme();
     void buildControls();
     void buildButtons(QGridLayout* grid, int row);
     SchemeCalculator calc_;

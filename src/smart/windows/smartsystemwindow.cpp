@@ -49,6 +49,8 @@ const char* const kSchemeKillCaptions[4] = {" 方案一杀码", " 方案二杀�
 
 }  // namespace
 
+namespace smart {
+
 SmartSystemWindow::SmartSystemWindow(smart::SmartContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)), model_(common::SettingSmartScheme()) {
     setObjectName(QStringLiteral("Form15"));
@@ -327,7 +329,7 @@ void SmartSystemWindow::openOlderSelection() {
         return;
     }
     cancelAndHide();
-    OlderSmartSelection window(context_);
+    OlderSelectionWindow window(context_);
     ui::ShowModal(&window);
 }
 
@@ -415,7 +417,7 @@ bool SmartSystemWindow::backtestSchemes(const smart::DrawSnapshot& draws, int ba
     model_.summaryValid = false;
     setRunning(true);
     calc.clearError();
-    calc.settings().range.newestLeftOut = draws.history().count() - base;
+    calc.setNewestLeftOut(draws.history().count() - base);
     // The calculator works on the run's draws, never on the draw file: its newest line is the
     // base draw shown.
     const bool loaded = calc.setDraws({draws.lotteryIsP3(), draws.history().draws()});
@@ -450,3 +452,5 @@ QString SmartSystemWindow::computeScheme(const common::DrawHistory& history, int
     if (dialogs::WorkbenchApi* wb = context_.bench(); wb && !log.isEmpty()) wb->session().log.append(log);
     return digits;
 }
+
+}  // namespace smart

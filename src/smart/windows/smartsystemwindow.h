@@ -27,6 +27,9 @@ namespace smart {
 class DrawSnapshot;
 class SchemeCalculator;
 }
+
+namespace smart {
+
 class HistoryVerificationWindow;
 
 class SmartSystemWindow : public QDialog, public smart::SchemeReplayHost {
@@ -136,3 +139,5 @@ private:
     smart::SmartContext context_;
     QPointer<SmartSystemWindow> window_;
 };
+
+}  // namespace smart

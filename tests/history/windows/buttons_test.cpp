@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+using history::DrawEntryWindow;
+using history::SettingsWindow;
+
 namespace historywindows_test {
 
 class WindowButtons : public WindowFixture {};

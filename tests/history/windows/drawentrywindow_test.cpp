@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+using history::DrawEntryWindow;
+using history::SettingsWindow;
+using mainwindow::MainWindow;
+
 using namespace historywindows_test;
 
 namespace historywindows_test {

@@ -12,6 +12,9 @@
 #include <QSlider>
 #include <QTabWidget>
 
+using history::SettingsWindow;
+using mainwindow::MainWindow;
+
 using namespace historywindows_test;
 
 namespace historywindows_test {

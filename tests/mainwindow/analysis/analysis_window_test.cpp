@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using mainwindow::MainWindow;
+
 using namespace analysis;
 
 namespace {

@@ -20,6 +20,11 @@
 #include <functional>
 #include <memory>
 
+using smart::HistoryVerificationWindow;
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 TEST(SmartWindowButtons, EveryButtonReachesAHandler) {
@@ -33,14 +38,14 @@ TEST(SmartWindowButtons, EveryButtonReachesAHandler) {
     FakeWorkbench bench{app};
     smart::SmartCalculator calc;
     SmartSystemWindow smartWindow(testsupport::ProgramSmartContext(app, &bench, &calc));
-    OlderSmartSelection olderSelection(testsupport::ProgramSmartContext(app, &bench));
+    OlderSelectionWindow olderSelection(testsupport::ProgramSmartContext(app, &bench));
     testsupport::ExpectEveryButtonBound({
         {"SmartSystemWindow", [&] { return std::make_unique<SmartSystemWindow>(testsupport::ProgramSmartContext(app, &bench, &calc)); }, {}},
         // 折线图 (Command8) is there for its caption only: pressing it does nothing.
         {"SchemeCalculatorWindow", [] { return std::make_unique<smart::SchemeCalculatorWindow>(); }, {{}, {"Command8"}}},
         {"HistoryVerificationWindow", [&] { return std::make_unique<HistoryVerificationWindow>(&smartWindow); }, {}},
-        {"OlderSmartSelection", [&] { return std::make_unique<OlderSmartSelection>(testsupport::ProgramSmartContext(app, &bench)); }, {}},
-        {"OlderSelectionVerification", [&] { return std::make_unique<OlderSelectionVerification>(&olderSelection); }, {}},
+        {"OlderSelectionWindow", [&] { return std::make_unique<OlderSelectionWindow>(testsupport::ProgramSmartContext(app, &bench)); }, {}},
+        {"OlderSelectionVerificationWindow", [&] { return std::make_unique<OlderSelectionVerificationWindow>(&olderSelection); }, {}},
     });
     // The do-nothing button is the only one the calculator leaves out.
     smart::SchemeCalculatorWindow calculator;

@@ -26,6 +26,9 @@
 #include <functional>
 #include <optional>
 
+using smart::HistoryVerificationWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 // How the draw file changes under a computation: a download appends the next draw; a correction

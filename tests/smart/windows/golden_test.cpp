@@ -24,6 +24,11 @@
 
 #include <gtest/gtest.h>
 
+using smart::HistoryVerificationWindow;
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 QString TextSha1(const QString& text) {
@@ -106,11 +111,11 @@ TEST(SmartWindowsGolden, OlderSelectionVerificationOnTheRealHistory) {
         {0, 3, 2, "5c4aaede931a37426c3797b7b60d1860a4939184", "最近100期组六共开出69次,智能中42次。"},
     };
     for (const auto& c : cases) {
-        OlderSmartSelection selection(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
+        OlderSelectionWindow selection(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
         selection.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(c.baseType);
         selection.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(c.sumCount);
         selection.findChild<QSlider*>(QStringLiteral("Slider1"))->setValue(c.scheme);
-        OlderSelectionVerification w(&selection);
+        OlderSelectionVerificationWindow w(&selection);
         const QTreeWidget* list = w.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
         QString rows;
         for (int r = 0; r < list->topLevelItemCount(); ++r)

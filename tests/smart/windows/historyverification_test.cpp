@@ -32,6 +32,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using smart::HistoryVerificationWindow;
+using smart::SmartSystemWindow;
+
 namespace {
 
 QByteArray VerificationSchemeXml() {

@@ -27,6 +27,9 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+using smart::OlderSelectionVerificationWindow;
+using smart::OlderSelectionWindow;
+
 namespace {
 
 // What the selection must leave, rebuilt from what it says it picked.
@@ -105,7 +108,7 @@ TEST(SmartOldSelectionWindow, ConfirmCommitsTheSetWithOneLogLine) {
     FakeWorkbench bench{app};
     bench.model().straightMode = true;  // a straight 近期过滤 ran before
     bench.commit({QStringLiteral("123")}, QStringLiteral("\n大底共1注\n"));
-    OlderSmartSelection w(testsupport::ProgramSmartContext(app, &bench));
+    OlderSelectionWindow w(testsupport::ProgramSmartContext(app, &bench));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("智能选号V1.8"));
     EXPECT_EQ(w.findChild<QSlider*>(QStringLiteral("Slider1"))->value(), 2);
     EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked());
@@ -148,7 +151,7 @@ TEST(SmartOldSelectionWindow, TickGuideAndCancel) {
     smartwin::UseHistory(app, calcfixture::MixedHistory(600));
     FakeWorkbench bench{app};
     bench.commit({QStringLiteral("123")}, QStringLiteral("\n大底共1注\n"));
-    OlderSmartSelection w(testsupport::ProgramSmartContext(app, &bench));
+    OlderSelectionWindow w(testsupport::ProgramSmartContext(app, &bench));
     w.show();
     testsupport::Press(&w, QStringLiteral("Check1"));
     EXPECT_FALSE(common::SettingSmartPick());
@@ -173,10 +176,10 @@ TEST(SmartOldSelectionWindow, VerificationReplaysTheLatestHundredDraws) {
     FakeWorkbench bench{app};
     bench.commit({QStringLiteral("123"), QStringLiteral("456")}, QStringLiteral("\n大底共2注\n"));
     const QString logBefore = bench.session().log.text();
-    OlderSmartSelection selection(testsupport::ProgramSmartContext(app, &bench));
+    OlderSelectionWindow selection(testsupport::ProgramSmartContext(app, &bench));
     selection.findChild<QSlider*>(QStringLiteral("Slider1"))->setValue(2);
 
-    OlderSelectionVerification w(&selection);
+    OlderSelectionVerificationWindow w(&selection);
     const QTreeWidget* list = w.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
     ASSERT_EQ(list->topLevelItemCount(), 100);
     int groupThree = 0, hits = 0;
@@ -206,7 +209,7 @@ TEST(SmartOldSelectionWindow, VerificationReplaysTheLatestHundredDraws) {
     EXPECT_EQ(bench.session().pool, (QStringList{QStringLiteral("123"), QStringLiteral("456")}));
     EXPECT_EQ(bench.session().log.text(), logBefore);
     // A second verification gives the same table.
-    OlderSelectionVerification again(&selection);
+    OlderSelectionVerificationWindow again(&selection);
     for (int r = 0; r < 100; ++r)
         EXPECT_EQ(again.findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItem(r)->text(2), list->topLevelItem(r)->text(2));
     again.close();  // the close box restores too

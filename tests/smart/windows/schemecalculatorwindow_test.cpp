@@ -32,9 +32,10 @@ TEST(CalculatorWindow, HiddenRunThroughItsButtons) {
     testsupport::ProgramDir dir;
     dir.write(QStringLiteral("HAO.TXT"), DrawFileBytes(MixedHistory(90)));
     const QString cond = smart::BuiltInConditions()[2];
+    const QString lastCond = smart::BuiltInConditions()[5];
     const QString xml = QStringLiteral("<l><r a=\"%1\"/><r a=\"%2\"/></l>")
                             .arg(Record(cond, QStringLiteral("左0"), 8, 4).replace('<', '['),
-                                 Record(cond, QStringLiteral("右9"), 8, 4).replace('<', '['));
+                                 Record(lastCond, QStringLiteral("右9"), 7, 3).replace('<', '['));
     testsupport::HttpServer server;
     server.serve(QStringLiteral("/3d/3d.xml"), xml.toUtf8());
     ui::MessageRecorder messages;
@@ -59,9 +60,13 @@ TEST(CalculatorWindow, HiddenRunThroughItsButtons) {
     EXPECT_FALSE(w.summaryList().isEmpty());
     EXPECT_EQ(Items(w.findChild<QListWidget*>("List2")), w.summaryList());
     EXPECT_EQ(Items(w.findChild<QListWidget*>("List3")), w.reportLines());
-    // The run backtests each record with its own values: the window's settings stay as set.
-    EXPECT_EQ(w.findChild<QLineEdit*>("Text10")->text(), QString());
-    EXPECT_EQ(w.calculator().run().verification.positionText, QStringLiteral("右9"));
+    // Each record set the cycle count, periods, condition and place before its backtest: the
+    // fields show the last record's.
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text5")->text(), QStringLiteral("7"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text2")->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo5")->currentText(), lastCond);
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text10")->text(), QStringLiteral("右9"));
+    EXPECT_EQ(w.calculator().settings().verification.positionText, QStringLiteral("右9"));
     EXPECT_EQ(w.calculator().runState(), smart::RunState::Running);
 
     // The stop mark set from outside (the verification window's cancel) ends the next run at once.
@@ -142,6 +147,29 @@ TEST(CalculatorWindow, ShownBatchCanBeStoppedFromItsStopButton) {
     EXPECT_FALSE(w.findChild<QCheckBox*>("Check1")->isVisible());
 }
 
+// 批量验证 selects each scheme in turn from the one selected: the last one stays selected.
+TEST(CalculatorWindow, BatchLeavesItsLastSchemeSelected) {
+    testsupport::ProgramDir dir;
+    dir.write(QStringLiteral("HAO.TXT"), DrawFileBytes(MixedHistory(40)));
+    ui::MessageRecorder messages(ui::Answer::Yes);
+    smart::SchemeCalculatorWindow w;
+    auto setText = [&](const char* name, const QString& text) { w.findChild<QLineEdit*>(name)->setText(text); };
+    setText("Text10", QStringLiteral("左0"));
+    // Cycles 1 and 2, periods 0 and 1: the batch's last step is cycle 2 over 1 period.
+    for (const char* name : {"Text5", "Text8", "Text7", "Text6"}) setText(name, QStringLiteral("1"));
+    setText("Text9", QStringLiteral("2"));
+    setText("Text2", QStringLiteral("0"));
+    auto* schemes = w.findChild<QComboBox*>("Combo5");
+    schemes->setCurrentIndex(schemes->count() - 2);
+    testsupport::Press(&w, QStringLiteral("Command13"));
+    EXPECT_TRUE(w.calculator().lastError().isEmpty()) << w.calculator().lastError().toStdString();
+    EXPECT_EQ(schemes->currentIndex(), schemes->count() - 1);
+    EXPECT_EQ(schemes->currentText(), smart::BuiltInConditions().last());
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text5")->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text2")->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text10")->text(), QStringLiteral("左0"));  // the batch keeps the place
+}
+
 // 开奖 (Label1), double-clicked, reads the draw file again and selects its whole range.
 TEST(CalculatorWindow, DoubleClickOnTheDrawsCaptionReloadsTheWholeRange) {
     testsupport::ProgramDir dir;
@@ -166,7 +194,9 @@ TEST(CalculatorWindow, ConditionMsgBoxGoesThroughTheMessageLayer) {
     ui::MessageRecorder messages(ui::Answer::No);
     smart::SchemeCalculatorWindow w;
     messages.messages.clear();
-    w.calculator().settings().mode.condition = QStringLiteral("MsgBox(\"继续?\", 4, \"条件\") = 7");
+    smart::CalculatorSettings settings = w.calculator().settings();
+    settings.mode.condition = QStringLiteral("MsgBox(\"继续?\", 4, \"条件\") = 7");
+    w.calculator().setSettings(settings);
     EXPECT_EQ(w.calculator().evaluateCondition(), 1);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("继续?"));

@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QUrl>
 
+using smart::SmartSystemWindow;
+
 namespace {
 
 const QString kSource = QStringLiteral(SIFMORA_SOURCE_DIR);

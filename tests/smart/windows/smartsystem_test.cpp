@@ -34,6 +34,10 @@
 #include <QTimer>
 #include <QSlider>
 
+using smart::OlderSelectionWindow;
+using smart::SmartSystemOpener;
+using smart::SmartSystemWindow;
+
 namespace {
 
 // A scheme list document with the records as the server writes them ("<" as "[").
@@ -443,7 +447,7 @@ TEST(SmartSystemWindowTest, HostileSchemesCancelFromTheProgressBox) {
 TEST(SmartSystemWindowTest, HelpMarksArePictures) {
     SmartSystemFixture f;
     SmartSystemWindow w(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
-    OlderSmartSelection old(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
+    OlderSelectionWindow old(testsupport::ProgramSmartContext(f.app, &f.bench, &f.calc));
     for (QLabel* mark : {w.findChild<QLabel*>(QStringLiteral("Image1")), old.findChild<QLabel*>(QStringLiteral("Image1"))}) {
         SCOPED_TRACE(mark->window()->objectName().toStdString());
         EXPECT_TRUE(mark->text().isEmpty());

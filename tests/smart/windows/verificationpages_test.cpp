@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+using smart::HistoryVerificationWindow;
+
 namespace {
 
 TEST(VerificationPages, BothTabsShowTheShippedPagesOfAFileHome) {

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+using smart::HistoryVerificationWindow;
+using smart::SmartSystemWindow;
+
 // The window's timers fire while the draws are computed, and its 取消 ends the run: the window
 // unloads with the rows it had and the workbench's numbers and log are back.
 TEST(VerificationRun, TheWindowKeepsItsEventsAndItsCancel) {
