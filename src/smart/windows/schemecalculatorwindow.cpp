@@ -363,12 +363,9 @@ void SchemeCalculatorWindow::keepLastRecord() {
 }
 
 void SchemeCalculatorWindow::keepLastScheme() {
+    keepLastRecord();  // the batch keeps its place, so that of the settings stays
     CalculatorSettings s = calc_.settings();
-    const CalculatorRun& run = calc_.run();
-    s.cycle.lengthsTried = run.cycle.lengthsTried;
-    s.verification.periods = run.verification.periods;
-    s.mode.condition = run.mode.condition;
-    s.mode.conditionIndex = run.mode.conditionIndex;
+    s.mode.conditionIndex = calc_.run().mode.conditionIndex;
     calc_.setSettings(s);
     if (s.mode.conditionIndex < condition_->count() && condition_->itemText(s.mode.conditionIndex) == s.mode.condition)
         condition_->setCurrentIndex(s.mode.conditionIndex);
