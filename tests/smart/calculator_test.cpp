@@ -400,10 +400,42 @@ TEST(SchemeEvaluation, SlowConditionsRankAsInPlace) {
     EXPECT_TRUE(env.calc.lastError().isEmpty()) << env.calc.lastError().toStdString();
 }
 
-// A condition that fills the memory, in its function or in the module (in a child process, a
-// fresh start of this program, under an address-space limit): error 7 reported in Chinese like
-// any script error, the ranks those of any failing condition, and the next condition ranks as
-// before the limit.
+namespace {
+
+// In a child process (a fresh start of this program): ranks a condition that holds and one that
+// fails, limits the address space to `limitMiB` more than is mapped, ranks `condition` and exits
+// 0 when that reported one script error whose number is one of `numbers`, ranked as the failing
+// condition does, and the holding condition still ranks as before the limit. Stderr gets the
+// calculator's error text.
+[[noreturn]] void RankUnderALimit(const QString& condition, size_t limitMiB, const QList<int>& numbersAllowed) {
+    CalcEnv env(GapHistory());
+    if (!env.calc.loadLines()) std::_Exit(3);
+    ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 3; });
+    auto rank = [&](const QString& text) {
+        ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = text; });
+        env.calc.rankDigits();
+        return env.calc.run().leftRanks[0];
+    };
+    QList<int> numbers;
+    env.calc.runHost().scriptError = [&](const script::ScriptError& e, const QString&) { numbers << e.number; };
+    const smart::RankRow holding = rank(QStringLiteral("a(2) >= 1"));
+    const smart::RankRow failing = rank(QStringLiteral("a(6) = 1"));  // error 9
+    numbers.clear();
+    env.calc.clearError();
+    if (!testsupport::LimitAddressSpace(limitMiB << 20)) std::_Exit(2);
+    const smart::RankRow limited = rank(condition);
+    std::fprintf(stderr, "%s\n", qPrintable(env.calc.lastError()));
+    bool ok = numbers.size() == 1 && numbersAllowed.contains(numbers.front()) && limited == failing &&
+              env.calc.lastError().startsWith(QString::number(numbers.front()) + QLatin1Char('\n'));
+    ok = ok && rank(QStringLiteral("a(2) >= 1")) == holding && numbers.size() == 1;  // and no new error
+    std::_Exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+// A condition that fills the memory, in its function or in the module: error 7 reported in
+// Chinese like any script error, the ranks those of any failing condition, and the next
+// condition ranks as before the limit.
 TEST(SchemeEvaluation, AConditionThatRunsOutOfMemoryIsAScriptError) {
 #ifdef SIFMORA_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
@@ -415,38 +447,14 @@ TEST(SchemeEvaluation, AConditionThatRunsOutOfMemoryIsAScriptError) {
         QStringLiteral("True Then\r\nExecuteGlobal \"ReDim k(1000000) : For i = 0 To 1000000 : k(i) = Space(200) & i : "
                        "Next\"\r\nEnd If\r\nIf True"),
     };
-    auto runOutOfMemory = [](const QString& condition) {
-        CalcEnv env(GapHistory());
-        if (!env.calc.loadLines()) std::_Exit(3);
-        ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 3; });
-        auto rank = [&](const QString& text) {
-            ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = text; });
-            env.calc.rankDigits();
-            return env.calc.run().leftRanks[0];
-        };
-        QList<int> numbers;
-        env.calc.runHost().scriptError = [&](const script::ScriptError& e, const QString&) { numbers << e.number; };
-        const smart::RankRow holding = rank(QStringLiteral("a(2) >= 1"));
-        const smart::RankRow failing = rank(QStringLiteral("a(6) = 1"));  // error 9
-        numbers.clear();
-        env.calc.clearError();
-        if (!testsupport::LimitAddressSpace(size_t(96) << 20)) std::_Exit(2);
-        const smart::RankRow outOfMemory = rank(condition);
-        bool ok = numbers == QList<int>{7} && outOfMemory == failing &&
-                  env.calc.lastError().startsWith(QStringLiteral("7\n内存不够"));
-        std::fprintf(stderr, "%s\n", qPrintable(env.calc.lastError()));
-        ok = ok && rank(QStringLiteral("a(2) >= 1")) == holding && numbers.size() == 1;
-        std::_Exit(ok ? 0 : 1);
-    };
     for (const QString& condition : conditions)
-        EXPECT_EXIT(runOutOfMemory(condition), testing::ExitedWithCode(0), "内存不够") << condition.toStdString();
+        EXPECT_EXIT(RankUnderALimit(condition, 96, {7}), testing::ExitedWithCode(0), "内存不够") << condition.toStdString();
 }
 
-// A condition that fills the memory, catches the error and then recurses deeper than any stack
-// (in a child process under an address-space limit): the window thread's stack cannot grow into
-// memory that is gone, so the evaluation fails with error 28 (or 7), reported like any script
-// error, not a fault; the ranks are those of any failing condition and the next condition ranks
-// as before the limit.
+// A condition that fills the memory, catches the error and then recurses deeper than any stack:
+// the window thread's stack cannot grow into memory that is gone, so the evaluation fails with
+// error 28 (or 7), reported like any script error, not a fault; the ranks are those of any
+// failing condition and the next condition ranks as before the limit.
 TEST(SchemeEvaluation, AConditionThatRecursesIntoAFullMemoryIsAScriptError) {
 #ifdef SIFMORA_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
@@ -457,29 +465,7 @@ TEST(SchemeEvaluation, AConditionThatRecursesIntoAFullMemoryIsAScriptError) {
         "\"End Function\"\r\nOn Error Resume Next\r\nReDim k(1000000)\r\n"
         "For i = 0 To 1000000 : k(i) = Space(200) & i : If Err.Number <> 0 Then Exit For\r\nNext\r\n"
         "On Error GoTo 0\r\nx = G(100000)\r\nEnd If\r\nIf True");
-    auto recurse = [&] {
-        CalcEnv env(GapHistory());
-        if (!env.calc.loadLines()) std::_Exit(3);
-        ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.cycle.lengthsTried = 3; });
-        auto rank = [&](const QString& text) {
-            ChangeSettings(env.calc, [&](smart::CalculatorSettings& s) { s.mode.condition = text; });
-            env.calc.rankDigits();
-            return env.calc.run().leftRanks[0];
-        };
-        QList<int> numbers;
-        env.calc.runHost().scriptError = [&](const script::ScriptError& e, const QString&) { numbers << e.number; };
-        const smart::RankRow holding = rank(QStringLiteral("a(2) >= 1"));
-        const smart::RankRow failing = rank(QStringLiteral("a(6) = 1"));  // error 9
-        numbers.clear();
-        env.calc.clearError();
-        if (!testsupport::LimitAddressSpace(size_t(128) << 20)) std::_Exit(2);
-        const smart::RankRow recursing = rank(condition);
-        std::fprintf(stderr, "%s\n", qPrintable(env.calc.lastError()));
-        bool ok = (numbers == QList<int>{28} || numbers == QList<int>{7}) && recursing == failing;
-        ok = ok && rank(QStringLiteral("a(2) >= 1")) == holding && numbers.size() == 1;
-        std::_Exit(ok ? 0 : 1);
-    };
-    EXPECT_EXIT(recurse(), testing::ExitedWithCode(0), "堆栈溢出|内存不够");
+    EXPECT_EXIT(RankUnderALimit(condition, 128, {28, 7}), testing::ExitedWithCode(0), "堆栈溢出|内存不够");
 }
 
 TEST(SchemeEvaluation, ScriptErrorCountsAsNotHoldingAndIsReportedOnce) {
