@@ -13,6 +13,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))  # found however this file is loaded
+from cppsource import blank_literals  # noqa: E402
+
 TOKEN = re.compile(
     r'(?P<ns>\bnamespace(?:\s+[\w:]+)?\s*\{)'
     r'|(?P<extern>\bextern\s*\{)'  # extern "C" {, its string blanked
@@ -22,50 +25,10 @@ TOKEN = re.compile(
     r'|(?P<open>\{)|(?P<close>\})')
 
 
-def code_of(text):
-    """The text with comments, strings and character literals blanked, line breaks kept."""
-    out, i, n = [], 0, len(text)
-    blank = lambda s: re.sub(r"[^\n]", " ", s)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-        elif c == "R" and i + 1 < n and text[i + 1] == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            m = re.match(r'R"([^(\s]*)\(', text[i:])
-            if not m:
-                out.append(c)
-                i += 1
-                continue
-            end = text.find(")" + m.group(1) + '"', i)
-            j = n if end < 0 else end + len(m.group(1)) + 2
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            j = min(n, j + 1)
-            if c == "'" and i > 0 and text[i - 1].isdigit() and i + 1 < n and text[i + 1] in "0123456789abcdefABCDEF":
-                # a digit separator (1'000)
-                out.append(c)
-                i += 1
-                continue
-        else:
-            out.append(c)
-            i += 1
-            continue
-        out.append(blank(text[i:j]))
-        i = j
-    return "".join(out)
-
-
 def global_classes(text):
     """(line, kind, name) of every class, struct or union defined outside any namespace."""
-    code = code_of(text)
-    # Preprocessor lines hold no definitions; blank them so their braces do not count.
-    code = re.sub(r"^[ \t]*#[^\n]*(?:\\\n[^\n]*)*", lambda m: re.sub(r"[^\n]", " ", m.group(0)), code, flags=re.M)
+    # Comments, strings and preprocessor lines hold no definitions; their braces do not count.
+    code = blank_literals(text)
     found, scopes = [], []
     for m in TOKEN.finditer(code):
         if m.group("ns"):
