@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTime>
 
+#include <algorithm>
+
 namespace smart {
 
 using namespace calctext;
@@ -43,7 +45,8 @@ void SchemeCalculator::batchVerification() {
     const int firstV = run_.verification.periods;
     const int firstC = run_.cycle.lengthsTried;
     runState_ = RunState::Running;
-    const int startItem = run_.mode.conditionIndex;
+    // A condition that is no built-in item selects none: the batch starts from the first.
+    const int startItem = std::max(0, run_.mode.conditionIndex);
     reportLines_.clear();
     const QStringList& items = BuiltInConditions();
     const int lastC = run_.verification.batch.lastCycleLength, stepC = run_.verification.batch.cycleStep;
