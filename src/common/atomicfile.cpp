@@ -24,7 +24,8 @@ static QString Name(const QString& path) { return QDir::toNativeSeparators(path)
 
 QString FinalTarget(const QString& path) {
     QString current = path;
-    for (int hop = 0; hop < 40; ++hop) {
+    // As many links as open(2) follows (the kernel's 40), and one more look at what the last leads to.
+    for (int hop = 0; hop <= kMaxLinksFollowed; ++hop) {
         const QByteArray name = QFile::encodeName(current);
         struct stat st {};
         if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
