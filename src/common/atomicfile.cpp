@@ -39,12 +39,16 @@ QString FinalTarget(const QString& path) {
     return {};
 }
 
+QString TemporaryNameFor(const QString& target) {
+    // The writer's pid in the name tells a later start whether the writer still runs.
+    return target + QStringLiteral(".tmp%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate() % 1000000, 6, 10,
+                                                                    QLatin1Char('0'));
+}
+
 int OpenTemporaryFor(const QString& target, unsigned mode, QString* temporary) {
     int fd = -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // The writer's pid in the name tells a later start whether the writer still runs.
-        *temporary = target + QStringLiteral(".tmp%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate() % 1000000,
-                                                                            6, 10, QLatin1Char('0'));
+        *temporary = TemporaryNameFor(target);
         fd = ::open(QFile::encodeName(*temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         if (fd >= 0 || errno != EEXIST) break;
     }

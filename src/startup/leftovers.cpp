@@ -3,6 +3,7 @@
 #include "common/atomicfile.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "platform/instancelock.h"
 #include "updater/upgrade.h"
 
 #include <QFile>
@@ -30,9 +31,12 @@ QList<OwnFolder> OwnFolders() {
                                       QStringLiteral("update"), QStringLiteral("update.exe")};
     const QStringList swapCopies = {QString::fromLatin1(updater::kOldProgramCopy),
                                     QString::fromLatin1(updater::kOldLogCopy)};
+    // The files naming the running copies' endpoints, made under a temporary name and renamed.
+    const QStringList lockNamings = {platform::InstanceLockFileName(QString::fromLatin1(updater::kMainAppName)),
+                                     platform::InstanceLockFileName(QString::fromLatin1(updater::kUpdaterAppName))};
     const QStringList oldForm = drawFiles + updaterFiles;
     return {
-        {"", {drawFiles + updaterFiles + swapCopies + QStringList{QStringLiteral("Web.htm")}, oldForm}},
+        {"", {drawFiles + updaterFiles + swapCopies + lockNamings + QStringList{QStringLiteral("Web.htm")}, oldForm}},
         // Exports and collections (大底采集<date><time>.h) under the names the user gives them.
         {"HAO", {{QStringLiteral("*.txt"), QStringLiteral("*.h")}, {QStringLiteral("大底采集*.h")}}},
         {"公式", {{QStringLiteral("*.txt")}, {}}},

@@ -82,6 +82,34 @@ TEST(StartSweep, RemovesOnlyTheProgramsOwnTemporaries) {
     EXPECT_TRUE(QFileInfo(dir.file("公式")).isSymLink());
 }
 
+// A copy killed between making the file naming its endpoint and renaming it into place leaves that
+// file under its temporary name: the start removes it once its maker is gone, and keeps a live
+// copy's, a fresh one's and names that are not the program's.
+TEST(StartSweep, RemovesTheLockNamingTemporariesOfKilledCopies) {
+    testsupport::ProgramDir dir;
+    const QString gone = QString::number(testsupport::GonePid());
+    const QString live = QString::number(::getpid());
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {".Sifmora.lock.tmp" + gone + "-123456", true},
+        {".update.lock.tmp" + gone + "-123456", true},  // the updater's own copy
+        {".Sifmora.lock.tmp" + live + "-654321", false},  // a copy that runs
+        {".Other.lock.tmp" + gone + "-123456", false},
+        {".Sifmora.lock.backup", false},
+    };
+    for (const auto& c : cases) WriteOld(dir.file(c.name));
+    const QString fresh = dir.file(".Sifmora.lock.tmp" + gone + "-111111");  // maybe under way
+    {
+        QFile f(fresh);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(startup::RemoveStaleTemporaries(dir.path()), 2);
+    for (const auto& c : cases) EXPECT_EQ(QFileInfo::exists(dir.file(c.name)), !c.removed) << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+}
+
 // A settings save killed before its rename leaves its copy, sometimes with the lock and file Qt
 // kept beside that copy: the start removes them when their writer is gone, beside the settings
 // file or beside the file its link leads to; a live save's, a fresh one's and the user's own
