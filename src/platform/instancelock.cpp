@@ -6,10 +6,12 @@
 #include "platform/instanceendpoint.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -533,6 +535,30 @@ bool SingleInstance::acquire(QString* error) {
                     .arg(QDir::toNativeSeparators(folder), namingProblem);
     keeper_ = std::make_unique<Keeper>(this, listenFd, named, identity);
     return true;
+}
+
+int RemoveOldNamingTemporaries(const QString& folder, const QString& appName, qint64 minAgeMs) {
+    // Older builds named the temporary ".<app>.lock.<six or seven letters and digits>", without
+    // the pid: one is taken for a killed holder's only when it is a regular file of one link that
+    // says what a naming file says, and was written long enough ago (a holder renames its
+    // temporary the moment it has written it).
+    const QRegularExpression oldName(QStringLiteral("^%1\\.[0-9A-Za-z]{6,7}$")
+                                         .arg(QRegularExpression::escape(InstanceLockFileName(appName))));
+    static const QRegularExpression identity(QStringLiteral("^[0-9]+:[0-9]+$"));
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!oldName.match(name).hasMatch()) continue;
+        const QString path = dir.filePath(name);
+        const QByteArray encoded = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size > 4096) continue;
+        if ((QDateTime::currentSecsSinceEpoch() - qint64(st.st_mtime)) * 1000 < minAgeMs) continue;
+        const Naming naming = ReadNaming(path);
+        if (naming.endpoint.isEmpty() || !identity.match(QString::fromLatin1(naming.folder)).hasMatch()) continue;
+        if (::unlink(encoded.constData()) == 0) ++removed;
+    }
+    return removed;
 }
 
 int OpenHeldFolder(const QString& appName) {

@@ -24,6 +24,12 @@ namespace platform {
 QString InstanceLockPath(const QString& appName);
 // Its name alone, ".<app>.lock"; a start sweeps the temporaries of killed holders beside it.
 QString InstanceLockFileName(const QString& appName);
+// Removes from folder the naming files' temporaries that holders of older builds, killed between
+// naming and renaming, left under the name without a pid (".<app>.lock.<random>"): regular files
+// of one link holding what a naming file holds, written at least minAgeMs ago. A name of this
+// form that holds anything else stays. (The temporaries named with a pid are swept with the
+// program's other temporaries, common::RemoveStaleTemporaries.) Returns how many were removed.
+int RemoveOldNamingTemporaries(const QString& folder, const QString& appName, qint64 minAgeMs);
 // The byte of the program folder whose lock marks a running copy of the application.
 qint64 InstanceLockByte(const QString& appName);
 
