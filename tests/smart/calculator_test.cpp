@@ -935,6 +935,28 @@ TEST(BatchVerification, FilesPerStepAndFinalSave) {
     EXPECT_EQ(c.settings().mode.condition, smart::BuiltInConditions().first());
 }
 
+// A report file that cannot be written (a full disk) ends the batch with a message that names the
+// file once.
+TEST(BatchVerification, ReportFileThatCannotBeWrittenIsNamedOnce) {
+    CalcEnv env(MixedHistory(60));
+    SchemeCalculator& c = env.calc;
+    c.runHost().confirm = [](const QString&) { return true; };
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.verification.positionText = QStringLiteral("左0");
+        s.cycle.lengthsTried = s.verification.batch.lastCycleLength = 5;
+        s.verification.periods = s.verification.batch.lastVerifyPeriods = 10;
+        s.mode.conditionIndex = 59;
+    });
+    {
+        testsupport::FileSizeLimit fullDisk(200);
+        c.batchVerification();
+    }
+    const QString report = QDir::toNativeSeparators(env.dir.file(QStringLiteral("第2020061期，验证010期，周期005.txt")));
+    EXPECT_TRUE(c.lastError().startsWith(QStringLiteral("报告文件写入失败：无法写入 ") + report + QStringLiteral("："))) << c.lastError().toStdString();
+    EXPECT_TRUE(c.lastError().contains(QStringLiteral("磁盘空间不足"))) << c.lastError().toStdString();
+    EXPECT_EQ(c.lastError().count(report), 1) << c.lastError().toStdString();
+}
+
 TEST(BatchVerification, RefusedWithoutSideAndRankOrOnNo) {
     CalcEnv env(MixedHistory(40));
     env.calc.runHost().confirm = [](const QString&) { return true; };
