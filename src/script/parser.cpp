@@ -2,8 +2,6 @@
 #include "lexer.h"
 #include "objects.h"
 
-#include <QSet>
-
 namespace script {
 
 namespace {
@@ -908,8 +906,8 @@ private:
         ExprP call = callTarget(name, std::move(args));
         if (auto* b = dynamic_cast<BuiltinExpr*>(call.get())) {
             b->noValue = false;
-            static const QSet<QString> conversions = {"cbool", "cbyte", "ccur", "cdate", "cdbl",
-                                                      "cint",  "clng",  "csng", "cstr"};
+            static const NameSet conversions = {"cbool", "cbyte", "ccur", "cdate", "cdbl",
+                                                "cint",  "clng",  "csng", "cstr"};
             if (conversions.contains(name.toLower()))
                 b->statement = true;
         }
@@ -949,16 +947,16 @@ private:
             return s;  // a wrong argument count is a run-time error
         }
         if (peek().kind == T::Eq) {
-            static const QHash<QString, ErrMemberExpr::Member> properties = {
+            static const NameTable<ErrMemberExpr::Member> properties = {
                 {"number", ErrMemberExpr::Number}, {"description", ErrMemberExpr::Description},
                 {"source", ErrMemberExpr::Source}, {"helpfile", ErrMemberExpr::HelpFile},
                 {"helpcontext", ErrMemberExpr::HelpContext},
             };
-            const auto it = properties.constFind(member);
-            if (it != properties.constEnd()) {
+            const auto it = properties.find(member);
+            if (it != properties.end()) {
                 take();
                 auto s = std::make_unique<ErrAssignStmt>();
-                s->member = *it;
+                s->member = it->second;
                 s->value = expr();
                 return s;
             }
@@ -1321,7 +1319,7 @@ private:
     void fillOmitted(const QString& key, std::vector<ExprP>& args, int line) {
         while (!args.empty() && !args.back())
             args.pop_back();
-        static const QHash<QString, std::vector<Variant>> defaults = {
+        static const NameTable<std::vector<Variant>> defaults = {
             {"instr", {Variant(1)}},
             {"instrrev", {Variant(), Variant(), Variant(-1)}},
             {"replace", {Variant(), Variant(), Variant(), Variant(1), Variant(-1)}},
@@ -1331,13 +1329,13 @@ private:
             {"formatcurrency", {Variant(), Variant(-1), Variant(-2), Variant(-2), Variant(-2)}},
             {"formatpercent", {Variant(), Variant(-1), Variant(-2), Variant(-2), Variant(-2)}},
         };
-        const auto it = defaults.constFind(key);
+        const auto it = defaults.find(key);
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i])
                 continue;
             Variant v;
-            if (it != defaults.constEnd() && i < it->size())
-                v = (*it)[i];
+            if (it != defaults.end() && i < it->second.size())
+                v = it->second[i];
             args[i] = literal(v, false, line);
         }
     }
