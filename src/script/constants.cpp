@@ -6,7 +6,7 @@ namespace script {
 bool FindConstant(const QString& key, Variant* value) {
     static const NameTable<Variant> c = [] {
         NameTable<Variant> m;
-        auto text = [&m](const char* name, QString v) { m.insert_or_assign(QString::fromLatin1(name), Variant(v)); };
+        auto text = [&m](const char* name, QString v) { m.emplace(QString::fromLatin1(name), Variant(v)); };
         text("vbcrlf", QStringLiteral("\r\n"));
         text("vbnewline", QStringLiteral("\r\n"));
         text("vbcr", QStringLiteral("\r"));
@@ -16,8 +16,8 @@ bool FindConstant(const QString& key, Variant* value) {
         text("vbverticaltab", QString(QChar(11)));
         text("vbnullstring", QString());
         text("vbnullchar", QString(QChar(0)));
-        auto num = [&m](const char* name, int v) { m.insert_or_assign(QString::fromLatin1(name), Variant(v)); };
-        auto lng = [&m](const char* name, int32_t v) { m.insert_or_assign(QString::fromLatin1(name), Variant::makeLong(v)); };
+        auto num = [&m](const char* name, int v) { m.emplace(QString::fromLatin1(name), Variant(v)); };
+        auto lng = [&m](const char* name, int32_t v) { m.emplace(QString::fromLatin1(name), Variant::makeLong(v)); };
         // comparison and tristate
         num("vbbinarycompare", 0), num("vbtextcompare", 1), num("vbdatabasecompare", 2);
         num("vbtrue", -1), num("vbfalse", 0), num("vbusedefault", -2);

@@ -143,7 +143,7 @@ struct Interp {
         std::shared_ptr<void> context;  // keeps the context's address from being reused
     };
     struct DynamicKeyHash {
-        size_t operator()(const std::pair<QString, const void*>& k) const noexcept {
+        size_t operator()(const std::pair<QString, const void*>& k) const {
             return NameHash()(k.first) ^ (reinterpret_cast<uintptr_t>(k.second) >> 4);
         }
     };

@@ -558,7 +558,7 @@ void Interp::registerProgram(const Program& prog) {
         g.constant = false;
     }
     for (const auto& c : prog.classes)
-        classes.insert_or_assign(c->name.toLower(), c);
+        EnterName(classes, c->name.toLower(), c).first->second = c;  // a class declared again replaces it
 }
 
 // ---- code from text ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // Resume Next catches like any run-time error; the engine then runs the next text.
 #include "scriptengine.h"
 #include "addresslimit.h"
+#include "nametable.h"
 #include "sanitized.h"
 
 #include <gtest/gtest.h>
@@ -532,14 +533,24 @@ namespace {
 // out, high ones where the tables have grown large.
 const size_t kTableLimitsMiB[] = {96, 128, 256, 384};
 
-// Tables that texts run in a loop grow: the class table, each class's members, each
-// procedure's names of locals and of undeclared names.
+// The next text declares a class and a procedure of its own: with the memory still full, the
+// class table and the module's names each take one more entry.
+const char* kNextClass = "Class Z : Public v : End Class\nFunction Main()\n  Set z = New Z\n  z.v = 5\n"
+                         "  Main = z.v + 1\nEnd Function\n";
+
+// Tables that texts run in a loop grow: the module's names, the class table, each class's
+// members, each procedure's names of locals and of undeclared names.
 const MemoryCase kGrownByLoops[] = {
+    {"module variables declared by ExecuteGlobal, not caught", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "v" & i & " = 1"
+Next
+)VB", "ERR 7", kNextClass, "6"},
     {"classes declared by ExecuteGlobal, not caught", R"VB(
 For i = 0 To 10000000
   ExecuteGlobal "Class K" & i & " : Public a" & i & " : End Class"
 Next
-)VB", "ERR 7", kNextMain, "6"},
+)VB", "ERR 7", kNextClass, "6"},
     {"classes declared by ExecuteGlobal, caught; the script frees nothing and goes on", R"VB(
 Function Main()
   On Error Resume Next
@@ -549,7 +560,7 @@ Function Main()
   Next
   Main = Err.Number & " " & (i < 10000000)
 End Function
-)VB", "7 True", kNextMain, "6"},
+)VB", "7 True", kNextClass, "6"},
     {"procedures with a local each, by ExecuteGlobal", R"VB(
 For i = 0 To 10000000
   ExecuteGlobal "Sub P" & i & " : Dim a : End Sub"
@@ -633,7 +644,8 @@ TEST(ScriptMemory, DeclarationsInALoopPastTheLimitAreErrorSeven) {
 }
 
 // A host text that declares more names than the memory holds, in each of the compiler's
-// tables of names: error 7 (200,000 classes fit under the highest limits), and the engine runs the next text.
+// tables of names: error 7 (200,000 classes fit under the highest limits), and the engine runs
+// the next text.
 TEST(ScriptMemory, AHostTextOfMoreNamesThanTheMemoryHoldsIsErrorSeven) {
 #ifdef SIFMORA_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
@@ -643,4 +655,54 @@ TEST(ScriptMemory, AHostTextOfMoreNamesThanTheMemoryHoldsIsErrorSeven) {
         for (const size_t extraMiB : kTableLimitsMiB)
             EXPECT_EXIT(AddHostTextOutOfMemory(t, extraMiB), testing::ExitedWithCode(0), ", then 6")
                 << t.table << " under " << extraMiB << " MiB more";
+}
+
+namespace {
+
+// In a child: a table of names that lives from text to text, at the point where its next entry
+// needs a larger bucket array (megabytes), with all the address space taken but 1 MB: the
+// entries still go in, and the table finds them and every one before.
+[[noreturn]] void EnterNamesWithTheMemoryFull() {
+    script::NameTable<int> table;
+    for (int n = 0;; ++n) {
+        const bool growing = float(table.size() + 1) > float(table.bucket_count()) * table.max_load_factor();
+        if (table.size() >= 500000 && growing)
+            break;
+        table.emplace(QString::number(n), n);
+    }
+    const int before = int(table.size());
+    const QString names[] = {QStringLiteral("main"), QStringLiteral("z")};
+    if (!testsupport::LimitAddressSpace(size_t(64) << 20))
+        std::_Exit(2);
+    AddressSpaceFiller filler;
+    filler.blocks.reserve(1024);
+    filler.fill(1);
+    bool entered = true;
+    for (const QString& name : names) {
+        try {
+            entered = script::EnterName(table, name, before).second && entered;
+        } catch (const std::bad_alloc&) {
+            entered = false;
+        }
+    }
+    bool found = entered && table.size() == size_t(before) + 2;
+    for (int n = 0; found && n < before; n += 997)
+        found = script::FindName(table, QString::number(n), -1) == n;
+    for (const QString& name : names)
+        found = found && script::FindName(table, name, -1) == before;
+    filler.release();
+    std::fprintf(stderr, "entered %d, found %d\n", int(entered), int(found));
+    std::_Exit(found ? 0 : 1);
+}
+
+}  // namespace
+
+// A text that declares a name after the memory filled up needs only the name's own entry in the
+// module's tables, not a larger bucket array: the text that frees the memory can run.
+TEST(ScriptMemory, ANameEntersAFullTableWithoutALargerBucketArray) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EnterNamesWithTheMemoryFull(), testing::ExitedWithCode(0), "entered 1, found 1");
 }
