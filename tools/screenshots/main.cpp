@@ -10,6 +10,7 @@
 #include "mainwindow/trayicon.h"
 #include "platform/ui/clicksource.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pageresources.h"
 #include "platform/ui/pagewindow.h"
 #include "platform/ui/tablefont.h"
 #include "smart/windows/smartsystemwindow.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     common::IgnoreFileSizeSignal();  // a picture past a file-size limit is said, not the end of the run
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sifmora"));
+    ui::SetPictureAllocationLimit();  // as the program does, before any page is shown
     QApplication::setWindowIcon(mainwindow::AppIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2) {

@@ -38,15 +38,31 @@ QStringList HomeFolders() {
     return folders;
 }
 
-// What a picture of this size takes decoded (four bytes a pixel); -1 for no size.
-qint64 DecodedBytes(QSize size) { return size.isValid() ? qint64(size.width()) * size.height() * 4 : -1; }
+constexpr qint64 kMegabyte = 1024 * 1024;
 
-// A picture's size as its head tells it, without decoding it; invalid when it tells none.
-QSize PictureSize(const QByteArray& bytes) {
+// A picture's size and the form of its pixels as its head tells them, without decoding it.
+struct PictureHead {
+    QSize size;  // invalid when the head tells none
+    QImage::Format format = QImage::Format_Invalid;
+
+    qint64 pixels() const { return size.isValid() ? qint64(size.width()) * size.height() : -1; }
+    // Four bytes a pixel at least: the reader makes 32-bit pixels of GIF's and of the narrower
+    // ones it is asked to scale.
+    qint64 decodedBytes() const {
+        const qint64 bytesPerPixel = std::max(4, int(QImage::toPixelFormat(format).bitsPerPixel()) / 8);
+        return size.isValid() ? pixels() * bytesPerPixel : -1;
+    }
+};
+
+PictureHead ReadHead(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).size();
+    QImageReader reader(&buffer);
+    PictureHead head;
+    head.size = reader.size();
+    head.format = reader.imageFormat();
+    return head;
 }
 
 }  // namespace
@@ -76,12 +92,14 @@ bool ReadHomeFile(const QUrl& resource, QByteArray* bytes) {
     return inside && common::ReadRegularFile(path, kResourceLimit, bytes);
 }
 
-qint64 DecodedPictureBytes(const QByteArray& bytes) { return DecodedBytes(PictureSize(bytes)); }
+void SetPictureAllocationLimit() { QImageReader::setAllocationLimit(int(kPagePictureBudget / kMegabyte)); }
 
-QSize ShownPictureSize(QSize size, QSize room) {
-    room = room.expandedTo(QSize(1, 1));
-    if (size.width() <= room.width() && size.height() <= room.height()) return size;
-    return size.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+qint64 DecodedPictureBytes(const QByteArray& bytes) { return ReadHead(bytes).decodedBytes(); }
+
+QSize ShownPictureSize(QSize size, int width) {
+    width = std::max(1, width);
+    if (size.width() <= width) return size;
+    return QSize(width, int(std::max<qint64>(1, (qint64(size.height()) * width + size.width() / 2) / size.width())));
 }
 
 QImage DecodePicture(const PictureJob& job) {
@@ -89,10 +107,9 @@ QImage DecodePicture(const PictureJob& job) {
     buffer.setData(job.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    // Held to the size its head told (in whole megabytes, at least one: Qt takes 0 for no limit),
-    // and read at the size it is shown at: some formats decode at that size at once.
-    constexpr qint64 kMegabyte = 1024 * 1024;
-    reader.setAllocationLimit(int(std::max<qint64>(1, (job.decodedBytes + kMegabyte - 1) / kMegabyte)));
+    // Read at the size it is shown at: some formats decode at that size at once. What it may
+    // allocate was decided by its share of the budget (the one limit of the process is set at
+    // the start, never here: another thread may be reading a larger picture).
     reader.setScaledSize(job.shownSize);
     QImage image = reader.read();
     if (image.isNull()) return {};
@@ -119,18 +136,18 @@ QFuture<QImage> DecodeOnWorker(const PictureJob& job) {
     return future;
 }
 
-std::optional<PictureJob> PageBudget::takePicture(const QByteArray& bytes, QSize room) {
+std::optional<PictureJob> PageBudget::takePicture(const QByteArray& bytes, int width) {
     if (fileBytes_ + bytes.size() > kPageResourceBudget) return std::nullopt;
     // A small file can announce a huge picture: its size is read from the head before decoding.
-    const QSize size = PictureSize(bytes);
-    const qint64 decoded = DecodedBytes(size);
-    if (decoded <= 0 || decoded > std::min(kMaxImagePixels * 4, kPagePictureBudget - decodedBytes_)) return std::nullopt;
-    const qint64 pixels = decoded / 4;
+    const PictureHead head = ReadHead(bytes);
+    const qint64 pixels = head.pixels();
+    const qint64 decoded = head.decodedBytes();
+    if (pixels <= 0 || pixels > kMaxImagePixels || decoded > kPagePictureBudget - decodedBytes_) return std::nullopt;
     const bool onWindowThread = pixels <= kSmallPicturePixels && windowPixels_ + pixels <= kWindowPicturePixels;
     fileBytes_ += bytes.size();
     decodedBytes_ += decoded;
     if (onWindowThread) windowPixels_ += pixels;
-    return PictureJob{bytes, ShownPictureSize(size, room), decoded, onWindowThread};
+    return PictureJob{bytes, head.size, ShownPictureSize(head.size, width), decoded, onWindowThread};
 }
 
 QString PageBudget::takeStyleSheet(const QByteArray& bytes) {
