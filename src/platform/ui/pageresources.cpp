@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QPromise>
 #include <QStringList>
@@ -114,8 +115,13 @@ QImage DecodePicture(const PictureJob& job) {
     QImage image = reader.read();
     if (image.isNull()) return {};
     if (image.size() != job.shownSize) image = image.scaled(job.shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The window draws 32-bit premultiplied pixels: converted here, so that the window thread
+    // takes the picture as it is.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return image;
 }
+
+QVariant ShownPicture(QImage picture) { return QPixmap::fromImage(std::move(picture), Qt::NoOpaqueDetection); }
 
 QFuture<QImage> DecodeOnWorker(const PictureJob& job) {
     // The pool belongs to the application, so that it ends, waiting for the one decoding under

@@ -75,8 +75,14 @@ struct PictureJob {
     qint64 decodedBytes = 0;
     bool onWindowThread = false;
 };
-// The picture decoded at its shown size, on any thread; a null image when it does not decode.
+// The picture decoded at its shown size, on any thread, in 32-bit pixels as the window draws
+// them; a null image when it does not decode.
 QImage DecodePicture(const PictureJob& job);
+// What the view is handed for a decoded picture, on the window thread: a pixmap holding the
+// picture's own pixels. The view turns a picture into a pixmap at every layout, which for a
+// page of tall pictures held the window for a tenth of a second at each arrival; a pixmap it
+// takes as it is.
+QVariant ShownPicture(QImage picture);
 // The same on the pages' worker thread: one for the program, so that pictures are decoded one at
 // a time and a page's decoding holds at most one full-size picture in memory.
 QFuture<QImage> DecodeOnWorker(const PictureJob& job);

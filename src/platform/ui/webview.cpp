@@ -196,8 +196,10 @@ QVariant WebView::valueOf(int type, const QUrl& name, const QByteArray& bytes) {
         decodeLater(name, *job);
         return LeftOutResource(type);
     }
-    const QImage picture = DecodePicture(*job);
-    return picture.isNull() ? LeftOutResource(type) : QVariant(picture);
+    QImage picture = DecodePicture(*job);
+    if (!picture.isNull()) return ShownPicture(std::move(picture));
+    pictures_.remove(name);  // not decoded again at another width
+    return LeftOutResource(type);
 }
 
 // The width of the view's text once a scroll bar takes its room. A view not shown yet may grow
@@ -234,8 +236,8 @@ void WebView::rescalePictures() {
         job.shownSize = shown;
         if (!job.onWindowThread) {
             decodeLater(it.key(), job);
-        } else if (const QImage picture = DecodePicture(job); !picture.isNull()) {
-            addResource(it.key(), picture);
+        } else if (QImage picture = DecodePicture(job); !picture.isNull()) {
+            addResource(it.key(), ShownPicture(std::move(picture)));
         }
     }
 }
@@ -251,9 +253,14 @@ void WebView::decodeLater(const QUrl& name, const PictureJob& job) {
     connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, name] {
         decodings_.remove(name);
         watcher->deleteLater();
-        const QFuture<QImage> future = watcher->future();
-        if (future.isCanceled() || future.resultCount() == 0 || future.result().isNull()) return;
-        addResource(name, future.result());
+        QFuture<QImage> future = watcher->future();
+        if (future.isCanceled() || future.resultCount() == 0) return;
+        QImage picture = future.takeResult();  // the only copy, which the pixmap then takes
+        if (picture.isNull()) {
+            pictures_.remove(name);  // not decoded again at another width
+            return;
+        }
+        addResource(name, ShownPicture(std::move(picture)));
     });
     watcher->setFuture(DecodeOnWorker(job));
 }
