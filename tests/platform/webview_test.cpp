@@ -525,6 +525,52 @@ TEST(PagePictures, EveryFormatAndDepthDecodesWhenItsShareFits) {
     }
 }
 
+namespace {
+
+// An icon whose directory tells width × height and whose one picture is png.
+QByteArray IconHolding(const QByteArray& png, int width, int height) {
+    QByteArray icon;
+    auto put = [&icon](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) icon += char((value >> (8 * i)) & 0xff);
+    };
+    put(0, 2);
+    put(1, 2);  // an icon
+    put(1, 2);  // of one picture
+    put(width, 1);
+    put(height, 1);
+    put(0, 2);
+    put(1, 2);
+    put(32, 2);
+    put(png.size(), 4);
+    put(6 + 16, 4);  // the picture's place: right after the directory
+    return icon + png;
+}
+
+}  // namespace
+
+// An icon's directory may tell 16 × 16 while its picture, stored as a PNG, is 3,000 × 3,000 and
+// decoded at that size: the icon is counted by that picture, and decoded on the worker.
+TEST(PageBudget, AnIconIsCountedByThePictureItsReaderDecodes) {
+    const QByteArray lying = IconHolding(Picture(3000, 3000, Qt::red), 16, 16);
+    const QByteArray honest = Written(Filled(32, 32, QImage::Format_ARGB32), "ico");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        bool onWindowThread;
+    } cases[] = {
+        {"an icon of 3,000 × 3,000 pixels telling 16 × 16", lying, {3000, 3000}, false},
+        {"an icon of 32 × 32", honest, {32, 32}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::DecodedPictureBytes(c.bytes), qint64(c.size.width()) * c.size.height() * 4) << c.name;
+        const std::optional<ui::PictureJob> job = ui::PageBudget().takePicture(c.bytes, 300);
+        ASSERT_TRUE(job.has_value()) << c.name;
+        EXPECT_EQ(job->onWindowThread, c.onWindowThread) << c.name;
+        EXPECT_EQ(ui::DecodePicture(*job).size(), ui::ShownPictureSize(c.size, 300)) << c.name;
+    }
+}
+
 // The reader's allocation limit is one for the process. Large GIFs decode on the worker while
 // the window thread decodes icons all the while: a limit set for an icon refused the GIF being
 // read on the other thread (most of them, with a comment that the reader passes over first).

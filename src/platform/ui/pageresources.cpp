@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -55,11 +56,44 @@ struct PictureHead {
     }
 };
 
+// The formats whose head tells the size their reader allocates (an icon's, once its first
+// picture is looked into). A picture of any other format tells no size and is left out: what it
+// may allocate is bounded only by the process's limit, far above one picture's share.
+bool HeadTellsTheSize(const QByteArray& format) {
+    static const QList<QByteArray> formats = {"png", "jpeg", "gif", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm", "ico", "cur"};
+    return formats.contains(format);
+}
+
+PictureHead ReadHead(const QByteArray& bytes);
+
+// An icon's (or cursor's) first picture, which its reader decodes, stored as a PNG: the size the
+// icon's directory tells is not that PNG's, which the reader decodes at its own size (a 16 × 16
+// icon held a picture of 3,000 × 3,000 pixels). The other pictures an icon holds are no larger
+// than 256 × 256 by their reader's own bound.
+std::optional<PictureHead> IconPngHead(const QByteArray& bytes) {
+    constexpr int kFirstEntry = 6;
+    if (bytes.size() < kFirstEntry + 16) return std::nullopt;
+    auto number = [&bytes](int at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 |
+               quint32(quint8(bytes[at + 3])) << 24;
+    };
+    const quint32 length = number(kFirstEntry + 8);
+    const quint32 offset = number(kFirstEntry + 12);
+    static const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (offset >= quint32(bytes.size()) || bytes.mid(offset, kPngSignature.size()) != kPngSignature) return std::nullopt;
+    return ReadHead(bytes.mid(offset, std::min<qint64>(length, bytes.size() - qint64(offset))));
+}
+
 PictureHead ReadHead(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (!HeadTellsTheSize(format)) return {};
+    if (format == "ico" || format == "cur") {
+        if (const std::optional<PictureHead> png = IconPngHead(bytes)) return *png;
+    }
     PictureHead head;
     head.size = reader.size();
     head.format = reader.imageFormat();
