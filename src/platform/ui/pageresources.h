@@ -9,11 +9,11 @@
 // What a page costs is counted in what it takes, not in its file bytes: a small picture file
 // can decode to hundreds of megabytes, so the pictures of a page share a budget of decoded
 // bytes, counted by the depth each picture's head tells. The view is handed each picture already
-// scaled to what it can show, since it converts a picture whole at every layout pass (a picture
-// of 4000 × 4000 pixels held the window for seconds each time), and only small pictures are
-// decoded on the window thread; the others are decoded on a worker thread and come into the page
-// when they are ready. What the view lays out of the HTML and its style sheets is bounded in
-// pagemarkup.h.
+// scaled to what it can show and as a pixmap, since it converts an image whole at every layout
+// pass (a picture of 4000 × 4000 pixels held the window for seconds each time), and only small
+// pictures are decoded on the window thread; the others are decoded on a worker thread and come
+// into the page when they are ready. What the view lays out of the HTML and its style sheets is
+// bounded in pagemarkup.h.
 #include "common/localfile.h"
 #include "platform/ui/pagemarkup.h"
 
