@@ -25,7 +25,7 @@ class Dictionary : public ObjectBase {
 public:
     QString typeName() const override { return QStringLiteral("Dictionary"); }
 
-    Variant invoke(Interp&, const QString& key, Access access, std::vector<Variant>& a) override {
+    Variant invoke(Interp& I, const QString& key, Access access, std::vector<Variant>& a) override {
         const QString k = key.isEmpty() ? QStringLiteral("item") : key;
         const bool get = access == Access::Get;
         if (k == QLatin1String("item")) {
@@ -89,16 +89,16 @@ public:
         }
         if (k == QLatin1String("keys")) {
             count(a, 0);
-            return Variant::makeArray(liveOf(keys_));
+            return Variant::makeArray(liveOf(I, keys_));
         }
         if (k == QLatin1String("items")) {
             count(a, 0);
-            return Variant::makeArray(liveOf(items_));
+            return Variant::makeArray(liveOf(I, items_));
         }
         Throw(438, QStringLiteral("'%1'").arg(key));
     }
 
-    std::vector<Variant> elements(Interp&) override { return liveOf(keys_); }
+    std::vector<Variant> elements(Interp& I) override { return liveOf(I, keys_); }
     // The keys and items go once the dictionary is empty: a release may run script code.
     void clearReferences() override {
         std::vector<Variant> k, v;
@@ -122,8 +122,10 @@ private:
 
     size_t live() const { return keys_.size() - removed_; }
     bool isLive(size_t i) const { return !norms_[i].isNull(); }
-    // The live entries of one list, as Keys, Items and For Each hand them out.
-    std::vector<Variant> liveOf(const std::vector<Variant>& list) const {
+    // The live entries of one list, as Keys, Items and For Each hand them out: a copy of the
+    // whole list, counted toward the time limit like any built-in's work over a collection.
+    std::vector<Variant> liveOf(Interp& I, const std::vector<Variant>& list) const {
+        I.tickBy(list.size());
         if (!removed_)
             return list;
         std::vector<Variant> out;
