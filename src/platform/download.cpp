@@ -227,7 +227,6 @@ private:
         setUrl(url);
         connect(hop_, &QNetworkReply::metaDataChanged, this, &FollowingReply::hopHeaders);
         connect(hop_, &QNetworkReply::readyRead, this, &FollowingReply::take);
-        connect(hop_, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress);
         connect(hop_, &QNetworkReply::finished, this, &FollowingReply::hopFinished);
     }
 
@@ -256,6 +255,8 @@ private:
             tooLarge();
             return;
         }
+        // Only the last hop's progress is the body's.
+        connect(hop_, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress, Qt::UniqueConnection);
         emit metaDataChanged();
     }
 

@@ -1,11 +1,20 @@
 // Redirections followed hop by hop on every road a request takes, answers that say more than
 // they hold (a compressed bomb, a cut connection), and the server's status said as the server's.
 #include "platform/download.h"
+#include "platform/ui/pageresources.h"
+#include "platform/ui/webview.h"
 
 #include "httpserver.h"
 #include "testsupport.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QImage>
+#include <QTextDocument>
+#include <QTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
@@ -98,6 +107,41 @@ TEST_F(Redirects, EveryKindIsFollowedWhateverTheSizeOfItsBody) {
     // A relative Location is read against the hop that gave it.
     server.setResponse("/dir/relative", Redirect(302, QStringLiteral("../target")));
     for (const Road& road : kRoads) EXPECT_EQ(road.go(server.url("/dir/relative"), dir).body, target) << road.name;
+}
+
+// The view's page and its picture, each behind a redirection with a large body.
+TEST_F(Redirects, TheViewShowsAPageAndPictureBehindLargeRedirections) {
+    QImage image(5, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray large(1024 * 1024, 'r');
+    server.serve("/real/page.htm", "<html><body><p>转向后的页面</p><img src=\"pic.png\"></body></html>", 200,
+                 "text/html; charset=utf-8");
+    server.serve("/real/picture.png", png, 200, "image/png");
+    server.setResponse("/page.htm", Redirect(302, server.url("/real/page.htm"), large));
+    // The view reads the page's own addresses against the address it was asked for.
+    server.setResponse("/pic.png", Redirect(301, server.url("/real/picture.png"), large));
+    ui::WebView view;
+    bool failed = false;
+    QObject::connect(&view, &ui::WebView::navigateError, [&] { failed = true; });
+    QEventLoop loop;
+    QObject::connect(&view, &ui::WebView::documentComplete, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);  // a guard against hanging, not a measurement
+    view.resize(300, 200);
+    view.show();
+    view.Navigate(server.url("/page.htm"));
+    loop.exec();
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("转向后的页面"))) << view.toPlainText().toStdString();
+    view.document()->documentLayout()->documentSize();
+    const QDeadlineTimer guard(60000);  // a guard against hanging, not a measurement
+    while (view.loadingResources() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QVariant picture = view.document()->resource(QTextDocument::ImageResource, QUrl("pic.png"));
+    EXPECT_FALSE(ui::IsLeftOut(picture));
+    EXPECT_EQ(picture.value<QImage>().size(), QSize(5, 40));
 }
 
 TEST_F(Redirects, LongChainsAndLoopsFail) {
