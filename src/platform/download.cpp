@@ -24,6 +24,10 @@
 
 namespace platform {
 
+namespace {
+
+// A request for the server's current copy (no cache read or write); redirections are left to
+// FollowRedirects.
 QNetworkRequest FreshRequest(const QUrl& url, int timeoutMs) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -34,8 +38,6 @@ QNetworkRequest FreshRequest(const QUrl& url, int timeoutMs) {
     request.setDecompressedSafetyCheckThreshold(-1);
     return request;
 }
-
-namespace {
 
 QNetworkRequest MakeRequest(const QUrl& url) {
     // The whole transfer has a deadline of its own, so no idle limit here.

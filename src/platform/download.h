@@ -51,10 +51,6 @@ DownloadResult FetchUrl(const QString& url, QByteArray* body, int timeoutMs = kD
 DownloadResult DownloadToFile(const QString& url, const QString& path, int timeoutMs = kDefaultTimeoutMs,
                               const ProgressFn& progress = {}, qint64 maxBytes = kPageLimit);
 
-// A request for the server's current copy (no cache read or write); redirections are left to
-// FollowRedirects. timeoutMs <= 0: no idle limit of its own.
-QNetworkRequest FreshRequest(const QUrl& url, int timeoutMs = kDefaultTimeoutMs);
-
 // What a reply may hold unread: the network layer reads no further from the socket until the
 // program has taken it, so a server that never ends costs at most its limit and this.
 inline constexpr qint64 kReplyReadBuffer = 64 * 1024;
@@ -76,8 +72,8 @@ enum class RedirectScope { AnyHost, SameHost };
 // belongs to the caller (deleteLater once finished).
 QNetworkReply* FollowRedirects(QNetworkAccessManager* manager, const QNetworkRequest& request, qint64 maxBytes,
                                int timeoutMs, RedirectScope scope = RedirectScope::AnyHost);
-// The same for a page or resource loaded asynchronously: a FreshRequest, an idle limit of
-// timeoutMs per hop besides the deadline.
+// The same for a page or resource loaded asynchronously: a request for the server's current copy
+// (no cache read or write), with an idle limit of timeoutMs per hop besides the deadline.
 QNetworkReply* GetPage(QNetworkAccessManager* manager, const QUrl& url, qint64 maxBytes = kPageLimit,
                        int timeoutMs = kDefaultTimeoutMs, RedirectScope scope = RedirectScope::AnyHost);
 // Why a finished reply failed, in Chinese: the server's own status when it answered one outside
