@@ -99,8 +99,8 @@ void WebView::Navigate(const QString& address) {
         });
         return;
     }
-    QNetworkReply* reply = manager_->get(platform::FreshRequest(url, timeoutMs));
-    platform::LimitReply(reply, platform::kPageLimit, timeoutMs);  // an endless page fails like a lost one
+    // An endless page fails like a lost one.
+    QNetworkReply* reply = platform::GetPage(manager_, url, platform::kPageLimit, timeoutMs);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
 }
@@ -115,7 +115,7 @@ void WebView::finished(QNetworkReply* reply) {
     if (reply != reply_) return;
     reply_ = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = platform::ReplyBody(reply);
+    const QByteArray body = reply->readAll();
     emit downloadComplete();
     const bool isHttp = reply->url().scheme().startsWith(QLatin1String("http"));
     if (reply->error() != QNetworkReply::NoError || (isHttp && (status < 200 || status > 299))) {
@@ -170,8 +170,7 @@ QVariant WebView::loadResource(int type, const QUrl& name) {
 
 void WebView::fetchResource(int type, const QUrl& name, const QUrl& url) {
     // A redirection may not lead to another server.
-    QNetworkReply* reply = manager_->get(platform::FreshRequest(url, timeoutMs, QNetworkRequest::SameOriginRedirectPolicy));
-    platform::LimitReply(reply, kResourceLimit, timeoutMs);
+    QNetworkReply* reply = platform::GetPage(manager_, url, kResourceLimit, timeoutMs, platform::RedirectScope::SameHost);
     resourceReplies_ << reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, type, name] { resourceArrived(reply, type, name); });
 }
@@ -181,7 +180,7 @@ void WebView::resourceArrived(QNetworkReply* reply, int type, const QUrl& name) 
     resourceReplies_.removeAll(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) return;
-    const QVariant value = valueOf(type, name, platform::ReplyBody(reply));
+    const QVariant value = valueOf(type, name, reply->readAll());
     if (!IsLeftOut(value)) addResource(name, value);
 }
 
