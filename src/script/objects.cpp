@@ -151,12 +151,12 @@ std::vector<Variant> values(Interp& I, std::vector<ExprP>* args) {
     return v;
 }
 
-Variant& element(Variant& arr, const std::vector<Variant>& subs) {
+Variant& element(Interp& I, Variant& arr, const std::vector<Variant>& subs) {
     std::vector<int32_t> idx;
     idx.reserve(subs.size());
     for (const Variant& s : subs)
         idx.push_back(s.toLong());
-    ArrayData& a = Ops::mutableArray(arr);
+    ArrayData& a = OwnArray(I, arr);
     return a.items[ElementOffset(a, idx.data(), idx.size())];
 }
 
@@ -194,7 +194,7 @@ Variant getMember(Interp& I, Instance* inst, const ClassMember& mem, std::vector
         std::vector<Variant> subs = values(I, &a);
         if (!f.isArray())
             Throw(438, QStringLiteral("'%1'").arg(mem.name));  // a plain field takes no arguments
-        return element(f, subs);
+        return element(I, f, subs);
     }
     if (mem.method)
         return I.call(*mem.method, a, inst);
@@ -220,7 +220,7 @@ void storeMember(Interp& I, Instance* inst, const ClassMember& mem, std::vector<
         // Indexing a plain value field is no use of the member the class has (as when read).
         if (!f.isArray())
             Throw(438, QStringLiteral("'%1'").arg(mem.name));
-        Variant& e = element(f, args);
+        Variant& e = element(I, f, args);
         assignValue(e, std::move(value), set);
         return;
     }
@@ -255,7 +255,7 @@ Variant Instance::invoke(Interp& I, const QString& key, Access access, std::vect
             return RequireObject(f)->invoke(I, QString(), Access::Get, args);
         if (!f.isArray())
             Throw(13);
-        return element(f, args);
+        return element(I, f, args);
     }
     Proc* p = mem.method ? mem.method.get() : mem.get.get();
     if (!p)
@@ -346,6 +346,7 @@ Variant NewInstance(Interp& I, const std::shared_ptr<ClassDef>& cls) {
     for (const ClassMember& m : cls->members)
         if (m.isField() && m.hasBounds) {
             Variant arr = Variant::makeArray(m.bounds);
+            I.tickBy(arr.arrayData()->items.size());  // a field's array, made at each New
             arr.arrayData()->fixed = true;
             inst->fields[size_t(m.field)] = std::move(arr);
         }
@@ -473,9 +474,9 @@ Variant NewExpr::eval(Interp& I) {
     // The built-in class comes first: a script's own Class RegExp does not replace it.
     if (key == QLatin1String("regexp"))
         return MakeObject(I, NewRegExp());
-    auto it = I.classes.constFind(key);
-    if (it != I.classes.constEnd())
-        return NewInstance(I, *it);
+    auto it = I.classes.find(key);
+    if (it != I.classes.end())
+        return NewInstance(I, it->second);
     // A name that is a variable or procedure is known, just no class (506); only a name
     // nothing declared is undefined (500).
     const bool known = I.findGlobal(key) >= 0 || (I.frame->proc && I.frame->proc->localNames.contains(key));
@@ -558,7 +559,7 @@ void Interp::registerProgram(const Program& prog) {
         g.constant = false;
     }
     for (const auto& c : prog.classes)
-        classes.insert(c->name.toLower(), c);
+        EnterName(classes, c->name.toLower(), c).first->second = c;  // a class declared again replaces it
 }
 
 // ---- code from text ------------------------------------------------------------------
@@ -600,7 +601,7 @@ std::shared_ptr<Program> dynamicProgram(Interp& I, const QString& code, bool exp
             if (g.proc.get() == context)
                 keep = g.proc;
         if (!keep && context->owner)
-            for (const auto& c : I.classes)
+            for (const auto& [name, c] : I.classes)
                 for (const ClassMember& m : c->members)
                     for (const auto* p : {&m.method, &m.get, &m.let, &m.set})
                         if (p->get() == context)
