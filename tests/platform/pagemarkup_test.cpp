@@ -154,7 +154,7 @@ TEST(PageStyleSheets, OnlySelectorsOfBoundedCostAreKept) {
 
 // A rule's weight is bounded: its declarations, and the rules of sheets written many ways.
 TEST(PageStyleSheets, TheViewReadsNoMoreRulesThanAreCounted) {
-    const QString heavy = QStringLiteral("p { margin-left: 20px; ") + Repeated(QStringLiteral("color: red; "), 12000) + QStringLiteral("}");
+    const QString heavy = QStringLiteral("p { margin-left: 20px; ") + Repeated(QStringLiteral("color:red;"), 12000) + QStringLiteral("}");
     ui::StyleShare one;
     const QString written = ui::StyleSheetWithinBudget(heavy, &one);
     EXPECT_EQ(one.rules, 1);
