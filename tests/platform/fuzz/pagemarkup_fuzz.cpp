@@ -23,6 +23,8 @@ QGuiApplication& Application() {
     static char name[] = "pagemarkup_fuzz";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The view's warnings about colour names and the like say nothing here, and slow the run.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication app(argc, argv);
     return app;
 }
