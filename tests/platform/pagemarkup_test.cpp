@@ -115,7 +115,8 @@ TEST(PageStyleSheets, AnEndTagInsideAStyleElementEndsNothing) {
                                                   Repeated(QStringLiteral("<span class=\"c%1\">%1"), 1900),
                                               &share, &counts);
     EXPECT_GT(counts.nested, qint64(1900) * 1900 / 2);
-    EXPECT_LE(share.rules, ui::kMaxStyleMatches / counts.nested);
+    EXPECT_LE(share.matches, ui::kMaxStyleMatches);
+    EXPECT_EQ(share.rules, 0);  // a descendant selector over elements this deep costs more than all
     // Every brace the view reads is in a sheet written here, and the sheets hold the rules counted.
     EXPECT_EQ(page.count(QLatin1Char('{')), WrittenSheets(page).count(QLatin1Char('{')));
     EXPECT_EQ(ui::SelectorsInWrittenSheet(WrittenSheets(page)), share.rules);

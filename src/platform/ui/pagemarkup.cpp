@@ -265,7 +265,8 @@ public:
         if (output && output->root) node(output->root, 0, 0, false);
         counts_.cut = counts_.cut || sourceCut_;
         if (counts_.cut) body_ += kCutNote;
-        share_->maxRules = int(std::min<qint64>(share_->maxRules, kMaxStyleMatches / std::max<qint64>(1, counts_.nested)));
+        share_->simpleCost = std::max(share_->simpleCost, counts_.nested);
+        share_->combinedCost = std::max(share_->combinedCost, counts_.nestedSquared);
         QString page = QStringLiteral("<html><head>");
         if (!title_.isEmpty()) page += QStringLiteral("<title>") + Escaped(title_) + QStringLiteral("</title>");
         for (const HeadItem& item : std::as_const(head_)) {
@@ -323,6 +324,7 @@ private:
         }
         ++counts_.elements;
         counts_.nested += depth + 1;
+        counts_.nestedSquared += qint64(depth + 1) * (depth + 1);
         return true;
     }
 

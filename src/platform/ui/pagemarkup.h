@@ -37,6 +37,7 @@ struct PageCounts {
     int pictureUses = 0;  // <img> elements and background pictures, each use
     int backgrounds = 0;  // background pictures, each use
     qint64 nested = 0;    // every element once for each element it stands in, and once for itself
+    qint64 nestedSquared = 0;  // every element that count squared
     bool cut = false;     // the page was cut, with a line saying so
 };
 
@@ -46,8 +47,7 @@ struct PageCounts {
 // (later ones left out), tables nested at most kMaxTableDepth deep and of at most kMaxPageCells
 // cells (the rest shown as their cells' content), a line break between two Chinese characters
 // taken out (it is no space in Chinese text); the page's own style sheets within what taken
-// leaves (added to it, with the rules its elements leave: kMaxStyleMatches over the nested
-// elements; bounded alike when null); the page cut after kMaxPageElements elements or
+// leaves (added to it, with what a selector costs on its elements; bounded alike when null); the page cut after kMaxPageElements elements or
 // kMaxPageText characters, with a line saying the rest is not shown.
 QString PageWithinBudget(const QString& html, StyleShare* taken = nullptr, PageCounts* counts = nullptr);
 

@@ -307,12 +307,12 @@ private:
         if (open == Tok::LBrace) close = Tok::RBrace;
         if (open == Tok::LBracket) close = Tok::RBracket;
         if (open == Tok::LParen || open == Tok::Function) close = Tok::RParen;
-        into->append(current_);
+        if (into) into->append(current_);
         advance();
         if (close == Tok::End) return;
         while (!atEnd() && current_.type != close) take(into);
         if (!atEnd()) {
-            into->append(current_);
+            if (into) into->append(current_);
             advance();
         }
     }
@@ -326,7 +326,13 @@ private:
             if (current_.type == Tok::LBrace) {
                 advance();
                 rule->hasBlock = true;
-                while (!atEnd() && current_.type != Tok::RBrace) take(&rule->block);
+                // A block is kept only as far as a rule's declarations can reach (a group's
+                // rules are bounded by the sheet's): the rest is read past, not held.
+                int declarations = 0;
+                while (!atEnd() && current_.type != Tok::RBrace) {
+                    if (current_.type == Tok::Semicolon && !at) ++declarations;
+                    take(declarations <= 4 * kMaxRuleDeclarations ? &rule->block : nullptr);
+                }
                 advance();
                 return;
             }
@@ -569,10 +575,12 @@ QString KeptDeclarations(const Tokens& block, QStringList* pictures) {
     return kept.join(QStringLiteral("; "));
 }
 
-// A qualified rule written back with the selectors kept, and how many they are.
+// A qualified rule written back with the selectors kept, how many they are and how many of them
+// have no combinator.
 struct WrittenRule {
     QString text;
     int selectors = 0;
+    int simple = 0;
 };
 
 WrittenRule KeptRule(const Rule& rule) {
@@ -585,8 +593,9 @@ WrittenRule KeptRule(const Rule& rule) {
     if (selectors.isEmpty()) return {};
     const QString declarations = KeptDeclarations(rule.block, nullptr);
     if (declarations.isEmpty()) return {};
+    const auto simple = std::count_if(selectors.cbegin(), selectors.cend(), [](const QString& s) { return !s.contains(QLatin1Char(' ')); });
     return {selectors.join(QStringLiteral(", ")) + QStringLiteral(" { ") + declarations + QStringLiteral(" }\n"),
-            int(selectors.size())};
+            int(selectors.size()), int(simple)};
 }
 
 // An "@import" written back: its address and nothing else (no media list).
@@ -632,7 +641,7 @@ public:
         bool rulesBegun = false;
         while (!full_ && reader.next(&rule)) {
             if (rule.at && rule.name == QLatin1String("import")) {
-                if (!rulesBegun) add(KeptImport(rule.prelude), 0);
+                if (!rulesBegun) add({KeptImport(rule.prelude), 0, 0});
                 continue;
             }
             rulesBegun = true;
@@ -641,7 +650,7 @@ public:
                 continue;
             }
             const WrittenRule kept = KeptRule(rule);
-            if (kept.selectors > 0) add(kept.text, kept.selectors);
+            if (kept.selectors > 0) add(kept);
         }
         share_->chars += out_.size();
         return out_;
@@ -656,36 +665,46 @@ private:
         const QString close = QStringLiteral("}\n");
         QString inner;
         int selectors = 0;
+        qint64 matches = 0;
         for (const Rule& rule : RuleReader::RulesOf(group.block)) {
             if (rule.at) continue;
             const WrittenRule kept = KeptRule(rule);
             if (kept.selectors == 0) continue;
-            if (!fits(open.size() + inner.size() + kept.text.size() + close.size(), selectors + kept.selectors)) {
+            const qint64 cost = costOf(kept);
+            if (!fits(open.size() + inner.size() + kept.text.size() + close.size(), selectors + kept.selectors, matches + cost)) {
                 full_ = true;
                 break;
             }
             inner += kept.text;
             selectors += kept.selectors;
+            matches += cost;
         }
-        if (selectors > 0) take(open + inner + close, selectors);
+        if (selectors > 0) take(open + inner + close, selectors, matches);
     }
 
-    bool fits(qsizetype chars, int rules) const {
-        return share_->rules + rules <= share_->maxRules && share_->chars + out_.size() + chars <= kMaxStyleText;
+    qint64 costOf(const WrittenRule& rule) const {
+        return rule.simple * share_->simpleCost + (rule.selectors - rule.simple) * share_->combinedCost;
     }
 
-    void add(const QString& text, int rules) {
-        if (text.isEmpty()) return;
-        if (!fits(text.size(), rules)) {
+    bool fits(qsizetype chars, int rules, qint64 matches) const {
+        return share_->rules + rules <= kMaxStyleRules && share_->matches + matches <= kMaxStyleMatches &&
+               share_->chars + out_.size() + chars <= kMaxStyleText;
+    }
+
+    void add(const WrittenRule& rule) {
+        if (rule.text.isEmpty()) return;
+        const qint64 cost = costOf(rule);
+        if (!fits(rule.text.size(), rule.selectors, cost)) {
             full_ = true;
             return;
         }
-        take(text, rules);
+        take(rule.text, rule.selectors, cost);
     }
 
-    void take(const QString& text, int rules) {
+    void take(const QString& text, int rules, qint64 matches) {
         out_ += text;
         share_->rules += rules;
+        share_->matches += matches;
     }
 
     StyleShare* share_;

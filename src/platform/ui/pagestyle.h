@@ -14,10 +14,12 @@ namespace ui {
 
 // What one page's style sheets hold together, its own <style> elements and the sheets it links
 // or imports alike: rules (a rule of several selectors counts once for each) and characters as
-// written back. The view matches every rule against every element and each element it stands
-// in, at every layout: so the rules are fewer still on a page whose elements stand deep in one
-// another, that rules times those elements stay within kMaxStyleMatches (8 million take it about
-// a tenth of a second; 1,000 rules over a page of 2,000 elements nested 3 deep come to 6 million).
+// written back. The view tries every selector at every element, at a cost that grows with the
+// elements that element stands in; a selector with a combinator ("div p", "div > p") walks up
+// through them as well, so it costs that again for each of them. The selectors kept cost at
+// most kMaxStyleMatches (8 million take the view about a fifth of a second: 1,000 class rules
+// over a page of 2,000 elements nested 3 deep come to 6 million; one "div p" over 1,000 spans
+// each inside the one before, 330 million, took it 7 s).
 inline constexpr int kMaxStyleRules = 1000;
 inline constexpr qsizetype kMaxStyleText = 128 * 1024;
 inline constexpr qint64 kMaxStyleMatches = 8'000'000;
@@ -28,11 +30,13 @@ inline constexpr int kMaxCompoundParts = 4;
 // Only so much of one sheet's text is read: what is written back is about as long.
 inline constexpr qsizetype kMaxStyleSource = 4 * kMaxStyleText;
 
-// What a page's style sheets have taken, and the rules the page's elements leave them.
+// What a page's style sheets have taken, and what one selector costs on the page's elements.
 struct StyleShare {
     int rules = 0;
     qsizetype chars = 0;
-    int maxRules = kMaxStyleRules;
+    qint64 matches = 0;       // the kept selectors' cost
+    qint64 simpleCost = 1;    // a selector without combinators: every element once for each it stands in
+    qint64 combinedCost = 1;  // one with combinators: every element that count squared
 };
 
 // The kept rules of a sheet that fit what the page's sheets have left (taken), written back and

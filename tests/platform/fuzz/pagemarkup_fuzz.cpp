@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString page = ui::PageWithinBudget(text, &share, &counts);
     Check(counts.elements <= ui::kMaxPageElements && counts.pictureUses <= ui::kMaxPageImages);
     Check(counts.backgrounds <= ui::kMaxPageBackgrounds && counts.cells <= ui::kMaxPageCells);
-    Check(share.rules <= share.maxRules && share.maxRules <= ui::kMaxStyleRules && share.chars <= ui::kMaxStyleText);
+    Check(share.rules <= ui::kMaxStyleRules && share.matches <= ui::kMaxStyleMatches && share.chars <= ui::kMaxStyleText);
 
     QTextDocument doc;
     doc.setHtml(page);
@@ -77,9 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The bytes as a linked sheet with a few rules left.
     ui::StyleShare sheet;
-    sheet.maxRules = size > 0 ? data[0] % 16 : 0;
+    const int room = size > 0 ? data[0] % 16 : 0;
+    sheet.matches = ui::kMaxStyleMatches - room;
     const QString css = ui::StyleSheetWithinBudget(text, &sheet);
-    Check(sheet.rules <= sheet.maxRules && ui::SelectorsInWrittenSheet(css) == sheet.rules);
+    Check(sheet.rules <= room && ui::SelectorsInWrittenSheet(css) == sheet.rules);
     Check(!css.contains(QLatin1Char('<')) && !css.contains(QLatin1Char('&')) && !css.contains(QLatin1Char('\\')));
     ui::StyleShare again;
     Check(ui::StyleSheetWithinBudget(css, &again) == css);
