@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(images <= counts.pictureUses);
     Check(cells <= counts.cells);
     Check(tables <= counts.elements);
-    // A block for every element and cell, one between two elements, and the document's own.
-    Check(doc.blockCount() <= 2 * counts.elements + cells + 2);
+    // A block for every element and cell, one between two elements, the document's own, and
+    // one for every line of preformatted text.
+    Check(doc.blockCount() <= 2 * counts.elements + cells + 2 + page.count(QLatin1Char('\n')));
 
     // The page's own sheets hold the rules counted.
     int written = 0;
