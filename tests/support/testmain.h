@@ -7,8 +7,9 @@
 
 namespace testsupport {
 
+// atStart runs once the application is made, before any test.
 template <class Application>
-int RunAllTests(int argc, char** argv) {
+int RunAllTests(int argc, char** argv, void (*atStart)() = nullptr) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configHome;
@@ -19,6 +20,7 @@ int RunAllTests(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SIFMORA_DIR")) qputenv("SIFMORA_DIR", programDir.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     Application app(argc, argv);
+    if (atStart) atStart();
     return RUN_ALL_TESTS();
 }
 
