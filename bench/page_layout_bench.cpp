@@ -295,7 +295,7 @@ void BM_GapCostlyRules(benchmark::State& state) {
         break;
     case 2:
         css = QStringLiteral("p {");
-        for (int i = 0; i < 12000; ++i) css += QStringLiteral(" color: #%1;").arg(i % 0xffffff, 6, 16, QLatin1Char('0'));
+        for (int i = 0; i < 12000; ++i) css += QStringLiteral("color:red;");
         css += QStringLiteral(" }");
         break;
     default:
