@@ -46,6 +46,11 @@ const char* FrameHere() { return static_cast<const char*>(__builtin_frame_addres
 #if defined(__linux__)
 bool OnFirstThread() { return syscall(SYS_gettid) == getpid(); }
 
+const char* PageDown(const char* p) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    return reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) & ~(page - 1));
+}
+
 // The lowest address of the mapping that holds `p`, or nullptr when the map cannot be read.
 const char* MappingStart(const char* p) {
     std::FILE* maps = std::fopen("/proc/self/maps", "re");
@@ -98,6 +103,10 @@ struct StackRange {
     }
 };
 
+// The first thread's stack as far as the program's start grew it (set there, once, before any
+// other thread starts).
+StackRange grownFirstThreadStack;
+
 // The running thread's stack as far as script code may count on it: all of it on a thread the
 // C library started, the mapped part on the first thread.
 struct ThreadStack {
@@ -105,8 +114,14 @@ struct ThreadStack {
     bool firstThread = false;
 
     static ThreadStack find(const char* here) {
-        ThreadStack s{StackRange::described(), OnFirstThread()};
-        if (s.range.low && s.firstThread) {
+        if (!OnFirstThread())
+            return {StackRange::described(), false};
+        // What the start grew is known without reading the map, which takes memory.
+        const StackRange& grown = grownFirstThreadStack;
+        if (grown.low && here > grown.low && here <= grown.high)
+            return {grown, true};
+        ThreadStack s{StackRange::described(), true};
+        if (s.range.low) {
             const char* const mapped = MappingStart(here);
             s.range.low = mapped ? std::max(s.range.low, mapped) : nullptr;
         }
@@ -132,8 +147,12 @@ void GrowFirstThreadStack() {
     for (; budget >= kLeastGrowth; budget /= 2) {
         const uintptr_t at = reinterpret_cast<uintptr_t>(stack.high - budget + budget / 16) & ~uintptr_t(15);
         const char* const word = reinterpret_cast<const char*>(at);
-        if (word >= here || syscall(SYS_getcpu, word, nullptr, nullptr) == 0)
+        if (word >= here)
             return;
+        if (syscall(SYS_getcpu, word, nullptr, nullptr) == 0) {
+            grownFirstThreadStack = {PageDown(word), stack.high};
+            return;
+        }
     }
 #endif
 }
