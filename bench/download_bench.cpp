@@ -17,7 +17,8 @@
 
 namespace {
 
-// Answers every request with `size` bytes and a Content-Length, one connection at a time.
+// Answers every request with `size` bytes and a Content-Length, one connection at a time; a
+// request for /moved with a redirection to /file whose own body is 1 MB.
 class BodyServer {
 public:
     explicit BodyServer(qint64 size) : body_(int(size), 'd') {
@@ -38,7 +39,7 @@ public:
         if (thread_.joinable()) thread_.join();
         ::close(fd_);
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/file").arg(port_); }
+    QString url(const char* path = "/file") const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path)); }
     bool ok() const { return port_ != 0; }
 
 private:
@@ -52,7 +53,7 @@ private:
             char buffer[4096];
             for (ssize_t n; !request.contains("\r\n\r\n") && (n = ::recv(client, buffer, sizeof buffer, 0)) > 0;)
                 request.append(buffer, int(n));
-            const QByteArray answer = head + body_;
+            const QByteArray answer = request.startsWith("GET /moved ") ? moved_ : head + body_;
             for (qint64 sent = 0; sent < answer.size();) {
                 const ssize_t n = ::send(client, answer.constData() + sent, size_t(answer.size() - sent), MSG_NOSIGNAL);
                 if (n <= 0) break;
@@ -62,6 +63,8 @@ private:
         }
     }
     QByteArray body_;
+    const QByteArray moved_ = "HTTP/1.1 302 Found\r\nLocation: /file\r\nContent-Length: 1048576\r\nConnection: close\r\n\r\n"
+                              + QByteArray(1024 * 1024, 'm');
     int fd_ = -1;
     quint16 port_ = 0;
     std::atomic<bool> stop_{false};
@@ -95,5 +98,34 @@ void BM_DownloadProgramToFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kSize);
 }
 BENCHMARK(BM_DownloadProgramToFile)->Unit(benchmark::kMillisecond);
+
+// The updater's largest program, as its window fetches it.
+void BM_DownloadLargestProgram(benchmark::State& state) {
+    Application();
+    BodyServer server(platform::kProgramLimit);
+    QTemporaryDir dir;
+    if (!server.ok() || !dir.isValid()) return state.SkipWithError("no server on 127.0.0.1 or no folder");
+    for (auto _ : state) {
+        platform::Downloader downloader;
+        if (!downloader.download(server.url(), dir.filePath("Sifmora.new"), 600000, {}, platform::kProgramLimit).ok)
+            return state.SkipWithError("the download failed");
+    }
+    state.SetBytesProcessed(state.iterations() * platform::kProgramLimit);
+}
+BENCHMARK(BM_DownloadLargestProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A draw file behind a redirection whose own answer carries 1 MB.
+void BM_FetchThroughLargeRedirect(benchmark::State& state) {
+    Application();
+    BodyServer server(platform::kDrawFileLimit);
+    if (!server.ok()) return state.SkipWithError("no server on 127.0.0.1");
+    for (auto _ : state) {
+        QByteArray body;
+        if (!platform::FetchUrl(server.url("/moved"), &body, 60000, {}, platform::kDrawFileLimit).ok)
+            return state.SkipWithError("the fetch failed");
+        benchmark::DoNotOptimize(body.size());
+    }
+}
+BENCHMARK(BM_FetchThroughLargeRedirect)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,9 +2,10 @@
 // many inline elements and lays it out, as the main window's board does with a page of the home
 // server; and the longest the window's event loop waits while the view loads a page that asks
 // much of it (large pictures, many image tags, large style sheets), from the home folder or
-// from a web server. Uses only the view's public calls, so the same program measures any
-// version of it.
+// from a web server, or while the view is resized. Uses only the view's public calls, so the
+// same program measures any version of it.
 #include "benchapp.h"
+#include "gifpicture.h"
 #include "httpserver.h"
 #include "platform/ui/webview.h"
 #include "testsupport.h"
@@ -63,8 +64,10 @@ struct Site {
 
 // The longest time between two turns of the window's event loop, in milliseconds, from the
 // navigation until the page and everything it names are in and the view has been shown and laid
-// out again for a while (where layouts, paints and late arrivals happen).
-double LongestGap(const Site& site, bool fromServer) {
+// out again for a while (where layouts, paints and late arrivals happen). With widths, only
+// what follows is measured: the view is resized to each width in turn once the page has come
+// and stood still.
+double LongestGap(const Site& site, bool fromServer, QList<int> widths = {}) {
     Application();
     testsupport::ProgramDir dir;
     testsupport::HttpServer server;
@@ -99,6 +102,7 @@ double LongestGap(const Site& site, bool fromServer) {
     tick.start();
     view.Navigate(address);
     qint64 settledSince = -1;
+    bool resized = false;
     while (clock.elapsed() < 300000) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         const bool settled = shown && !view.loadingResources() && !view.busy();
@@ -108,17 +112,21 @@ double LongestGap(const Site& site, bool fromServer) {
             settledSince = clock.elapsed();
             view.update();
         } else if (clock.elapsed() - settledSince > 500) {
-            break;
+            if (widths.isEmpty()) break;
+            if (!resized) longest = 0;
+            resized = true;
+            view.resize(widths.takeFirst(), view.height());
+            settledSince = -1;
         }
     }
     longest = std::max(longest, clock.elapsed() - last);
     return double(longest);
 }
 
-void MeasureGap(benchmark::State& state, const Site& site) {
+void MeasureGap(benchmark::State& state, const Site& site, const QList<int>& widths = {}) {
     const bool fromServer = state.range(0) != 0;
     double longest = 0;
-    for (auto _ : state) longest = std::max(longest, LongestGap(site, fromServer));
+    for (auto _ : state) longest = std::max(longest, LongestGap(site, fromServer, widths));
     state.counters["longest_gap_ms"] = longest;
     state.SetLabel(fromServer ? "web server" : "home folder");
 }
@@ -145,6 +153,37 @@ void BM_GapBigPictures(benchmark::State& state) {
     MeasureGap(state, site);
 }
 BENCHMARK(BM_GapBigPictures)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The board's page with a picture of 4000 × 4000 pixels and ten GIFs of 1,200 × 1,000, the
+// view widened to 900 pixels, narrowed to the board's width and widened again: the pictures
+// follow each width.
+void BM_GapResizedBigPictures(benchmark::State& state) {
+    Site site;
+    site.page = QStringLiteral("<html><body><p>公告</p>");
+    site.page += QStringLiteral("<img src=\"big.png\">");
+    site.files.append({QStringLiteral("big.png"), Png(4000, 4000)});
+    for (int i = 0; i < 10; ++i) {
+        site.page += QStringLiteral("<img src=\"board%1.gif\">").arg(i);
+        site.files.append({QStringLiteral("board%1.gif").arg(i), testsupport::GifPicture(1200, 1000)});
+    }
+    site.page += QStringLiteral("</body></html>");
+    MeasureGap(state, site, {900, 196, 900});
+}
+BENCHMARK(BM_GapResizedBigPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Eight pictures of 150 × 12,000 pixels, narrower than the board's text: shown at their own
+// size, however tall.
+void BM_GapTallPictures(benchmark::State& state) {
+    Site site;
+    site.page = QStringLiteral("<html><body><p>公告</p>");
+    for (int i = 0; i < 8; ++i) {
+        site.page += QStringLiteral("<img src=\"tall%1.png\">").arg(i);
+        site.files.append({QStringLiteral("tall%1.png").arg(i), Png(150, 12000)});
+    }
+    site.page += QStringLiteral("</body></html>");
+    MeasureGap(state, site);
+}
+BENCHMARK(BM_GapTallPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Image tags written with white space after "<" (10,000 of them), which the text view takes as
 // images all the same.

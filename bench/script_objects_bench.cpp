@@ -1,6 +1,6 @@
 // Script engine speed with objects: method calls and property reads on class instances,
-// Scripting.Dictionary lookups, as formula writers use them for tables of their own, and
-// RegExp collections, many matches found and a few thousand read.
+// Scripting.Dictionary lookups and removals, as formula writers use them for tables of their
+// own, and RegExp collections, many matches found and a few thousand read.
 #include "scriptengine.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +38,28 @@ Function Lookups(times)
     s = s + d(CStr(i Mod 100))
   Next
   Lookups = s
+End Function
+Function RemoveHalf(times)
+  Dim d, i
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 1 To times
+    d.Add i, i
+  Next
+  For i = 1 To times Step 2
+    d.Remove i
+  Next
+  RemoveHalf = d.Count
+End Function
+Function RemoveAllOneByOne(times)
+  Dim d, i
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 1 To times
+    d.Add "k" & i, i
+  Next
+  For i = 1 To times
+    d.Remove "k" & i
+  Next
+  RemoveAllOneByOne = d.Count
 End Function
 Function Collect(times)
   Dim re, ms
@@ -85,6 +107,18 @@ BENCHMARK(BM_ObjectMethodCalls10000)->Unit(benchmark::kMillisecond);
 // 10,000 Dictionary reads by text key.
 static void BM_DictionaryLookups10000(benchmark::State& state) { run(state, QStringLiteral("Lookups")); }
 BENCHMARK(BM_DictionaryLookups10000)->Unit(benchmark::kMillisecond);
+
+// 100,000 number keys added, every other one removed again.
+static void BM_DictionaryRemoveHalfOf100000(benchmark::State& state) {
+    run(state, QStringLiteral("RemoveHalf"), 100000);
+}
+BENCHMARK(BM_DictionaryRemoveHalfOf100000)->Unit(benchmark::kMillisecond);
+
+// 20,000 text keys added, then removed one by one, the oldest first.
+static void BM_DictionaryRemove20000OneByOne(benchmark::State& state) {
+    run(state, QStringLiteral("RemoveAllOneByOne"), 20000);
+}
+BENCHMARK(BM_DictionaryRemove20000OneByOne)->Unit(benchmark::kMillisecond);
 
 // Execute over a text of 300,000 one-character matches: the collection, its count read.
 static void BM_RegExpExecute300000(benchmark::State& state) { run(state, QStringLiteral("Collect"), 300000); }

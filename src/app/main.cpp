@@ -9,6 +9,7 @@
 #include "mainwindow/trayicon.h"
 #include "platform/closerequest.h"
 #include "platform/translations.h"
+#include "platform/ui/pageresources.h"
 #include "platform/ui/settingsnotice.h"
 #include "script/threadstack.h"
 #include "startup/startupwindow.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     common::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sifmora"));
+    // Before any page is shown: pictures are read on the window thread and on a worker.
+    ui::SetPictureAllocationLimit();
     platform::UseChineseLocale();
     platform::InstallQtTranslations(&app);
     ui::SaySettingsSaveFailures();

@@ -117,8 +117,7 @@ void FormulaEditor::loadGuideAndFormulas() {
         });
     } else if (common::HasHomeServer()) {
         network_ = new QNetworkAccessManager(this);
-        QNetworkReply* reply = network_->get(platform::FreshRequest(page));
-        platform::LimitReply(reply);
+        QNetworkReply* reply = platform::GetPage(network_, page);
         page_ = reply;
         connect(reply, &QNetworkReply::finished, this, [this, reply] { pageArrived(reply); });
     }
@@ -144,7 +143,7 @@ void FormulaEditor::pageArrived(QNetworkReply* reply) {
     const bool ok = reply->error() == QNetworkReply::NoError && (!isHttp || (status >= 200 && status <= 299));
     if (ok) {
         const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        browser_->showHtml(common::DecodeWebPage(platform::ReplyBody(reply), type), reply->request().url().toString());
+        browser_->showHtml(common::DecodeWebPage(reply->readAll(), type), reply->request().url().toString());
     }
     emit pageFinished(ok);
 }

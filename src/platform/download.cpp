@@ -13,24 +13,31 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace platform {
 
-QNetworkRequest FreshRequest(const QUrl& url, int timeoutMs, QNetworkRequest::RedirectPolicy redirects) {
+namespace {
+
+// A request for the server's current copy (no cache read or write); redirections are left to
+// FollowRedirects.
+QNetworkRequest FreshRequest(const QUrl& url, int timeoutMs) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
     if (timeoutMs > 0) request.setTransferTimeout(timeoutMs);
+    // What arrives inflated is counted against the caller's limit (FollowRedirects), so the
+    // answer fails as too large rather than as an unreadable one.
+    request.setDecompressedSafetyCheckThreshold(-1);
     return request;
 }
-
-namespace {
 
 QNetworkRequest MakeRequest(const QUrl& url) {
     // The whole transfer has a deadline of its own, so no idle limit here.
@@ -78,14 +85,20 @@ QString NetworkErrorText(QNetworkReply::NetworkError e) {
     case QNetworkReply::RemoteHostClosedError: return QStringLiteral("服务器中断了连接");
     case QNetworkReply::HostNotFoundError: return QStringLiteral("找不到服务器");
     case QNetworkReply::TimeoutError: return QStringLiteral("连接超时");
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("连接已取消");
     case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全连接失败");
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError: return QStringLiteral("服务器的转向无效");
-    case QNetworkReply::ContentNotFoundError: return QStringLiteral("服务器上没有这个文件");
-    case QNetworkReply::ContentAccessDenied: return QStringLiteral("服务器拒绝访问");
+    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("服务器的转向太多或绕成了圈");
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("服务器转向了不允许的地址");
     case QNetworkReply::ProtocolUnknownError: return QStringLiteral("不支持的网址类型");
-    default: return QStringLiteral("网络错误（代码 %1）").arg(int(e));
+    default: break;
     }
+    // Qt's own numbers read like HTTP statuses to a player: only their kind is said.
+    if (e >= QNetworkReply::ProxyConnectionRefusedError && e < QNetworkReply::ContentAccessDenied)
+        return QStringLiteral("代理服务器出错");
+    if (e >= QNetworkReply::ProtocolUnknownError && e < QNetworkReply::InternalServerError)
+        return QStringLiteral("服务器的回答无法理解");
+    if (e >= QNetworkReply::ContentAccessDenied) return QStringLiteral("服务器拒绝了请求");
+    return QStringLiteral("网络连接出错");
 }
 
 QString LimitText(qint64 maxBytes) {
@@ -159,61 +172,195 @@ DownloadResult ReadLocal(const QString& path, int timeoutMs, const ProgressFn& p
     return result;
 }
 
-// The body of a reply under LimitReply, taken as it comes: Qt's network thread reads from the
-// socket only while the reply's own buffer has room, so taking the bytes here is what lets it
-// go on, and a body past the limit is never read whole.
-class LimitedBody : public QObject {
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool IsHttpScheme(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// One GET through its redirections (see FollowRedirects). Each hop is a reply of Qt's with
+// redirections left to us; the bytes of the last one are taken as they come into body_, so the
+// network thread reads on only as the program does.
+class FollowingReply : public QNetworkReply {
 public:
-    static constexpr char kName[] = "LimitedBody";
-    LimitedBody(QNetworkReply* reply, qint64 maxBytes) : QObject(reply), reply_(reply), maxBytes_(maxBytes) {
-        setObjectName(QLatin1String(kName));
-    }
-    void take() {
-        if (tooLarge_ || !reply_->isOpen()) return;
-        const QByteArray piece = reply_->readAll();
-        if (maxBytes_ > 0 && bytes_.size() + piece.size() > maxBytes_) {
-            tooLarge_ = true;
-            bytes_.clear();
-            reply_->abort();
-            return;
+    FollowingReply(QNetworkAccessManager* manager, const QNetworkRequest& request, qint64 maxBytes, int timeoutMs,
+                   RedirectScope scope)
+        : QNetworkReply(manager), manager_(manager), request_(request), maxBytes_(maxBytes), scope_(scope) {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        request_.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        visited_.insert(request.url().adjusted(QUrl::RemoveFragment));
+        if (timeoutMs > 0) {
+            auto* deadline = new QTimer(this);
+            deadline->setSingleShot(true);
+            connect(deadline, &QTimer::timeout, this, [this] {
+                fail(QNetworkReply::TimeoutError, QStringLiteral("连接超时"));
+            });
+            deadline->start(timeoutMs);
         }
-        bytes_ += piece;
+        startHop(request.url());
     }
-    QByteArray bytes() {
-        take();
-        return bytes_;
+    ~FollowingReply() override { dropHop(); }
+
+    void abort() override { fail(QNetworkReply::OperationCanceledError, QStringLiteral("连接已取消")); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return body_.size() + QNetworkReply::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (body_.isEmpty()) return isFinished() ? -1 : 0;
+        const qint64 n = std::min<qint64>(maxSize, body_.size());
+        std::memcpy(data, body_.constData(), size_t(n));
+        body_.remove(0, n);
+        return n;
     }
 
 private:
-    QNetworkReply* reply_;
+    void startHop(const QUrl& url) {
+        QNetworkRequest request = request_;
+        request.setUrl(url);
+        hop_ = manager_->get(request);
+        hop_->setReadBufferSize(kReplyReadBuffer);
+        setUrl(url);
+        connect(hop_, &QNetworkReply::metaDataChanged, this, &FollowingReply::hopHeaders);
+        connect(hop_, &QNetworkReply::readyRead, this, &FollowingReply::take);
+        connect(hop_, &QNetworkReply::finished, this, &FollowingReply::hopFinished);
+    }
+
+    void dropHop() {
+        if (!hop_) return;
+        QNetworkReply* hop = hop_;
+        hop_ = nullptr;
+        hop->disconnect(this);
+        hop->abort();
+        hop->deleteLater();
+    }
+
+    // A redirection goes on at once, its body unread; any other answer is this reply's.
+    void hopHeaders() {
+        const int status = hop_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray location = hop_->rawHeader("Location");
+        if (IsRedirect(status) && !location.isEmpty()) {
+            follow(hop_->url().resolved(QUrl::fromEncoded(location.trimmed())));
+            return;
+        }
+        for (const auto& [name, value] : hop_->rawHeaderPairs()) setRawHeader(name, value);
+        for (auto attribute : {QNetworkRequest::HttpStatusCodeAttribute, QNetworkRequest::HttpReasonPhraseAttribute})
+            setAttribute(attribute, hop_->attribute(attribute));
+        const QVariant declared = hop_->header(QNetworkRequest::ContentLengthHeader);
+        if (maxBytes_ > 0 && declared.isValid() && declared.toLongLong() > maxBytes_) {
+            tooLarge();
+            return;
+        }
+        // Only the last hop's progress is the body's.
+        connect(hop_, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress, Qt::UniqueConnection);
+        emit metaDataChanged();
+    }
+
+    void follow(const QUrl& target) {
+        const QUrl from = hop_->url();
+        const QUrl first = request_.url();
+        dropHop();
+        if (++hops_ > kMaxRedirects || visited_.contains(target.adjusted(QUrl::RemoveFragment))) {
+            fail(QNetworkReply::TooManyRedirectsError, QStringLiteral("服务器的转向太多或绕成了圈"));
+            return;
+        }
+        const bool downgrade = from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                               && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        const bool otherOrigin = scope_ == RedirectScope::SameHost
+                                 && (target.scheme().compare(first.scheme(), Qt::CaseInsensitive) != 0
+                                     || target.host().compare(first.host(), Qt::CaseInsensitive) != 0
+                                     || target.port() != first.port());
+        if (!target.isValid() || !IsHttpScheme(target) || target.host().isEmpty() || downgrade || otherOrigin) {
+            fail(QNetworkReply::InsecureRedirectError, QStringLiteral("服务器转向了不允许的地址"));
+            return;
+        }
+        visited_.insert(target.adjusted(QUrl::RemoveFragment));
+        startHop(target);
+    }
+
+    void take() {
+        const QByteArray piece = hop_->readAll();
+        if (piece.isEmpty()) return;
+        received_ += piece.size();
+        // Counted as received, after any decompression: a small compressed answer may not
+        // grow past the limit in memory.
+        if (maxBytes_ > 0 && received_ > maxBytes_) {
+            tooLarge();
+            return;
+        }
+        body_ += piece;
+        emit readyRead();
+    }
+
+    void hopFinished() {
+        take();
+        if (!hop_) return;  // taking it went past the limit
+        QNetworkReply* hop = hop_;
+        hop_ = nullptr;
+        hop->disconnect(this);
+        hop->deleteLater();
+        if (hop->error() != QNetworkReply::NoError) {
+            setError(hop->error(), hop->errorString());
+            emit errorOccurred(hop->error());
+        }
+        setFinished(true);
+        emit finished();
+    }
+
+    void tooLarge() {
+        setProperty(kTooLargeProperty, true);
+        fail(QNetworkReply::UnknownContentError, LimitText(maxBytes_));
+    }
+
+    void fail(QNetworkReply::NetworkError code, const QString& why) {
+        if (isFinished()) return;
+        dropHop();
+        body_.clear();
+        setError(code, why);
+        setFinished(true);
+        emit errorOccurred(code);
+        emit finished();
+    }
+
+    QNetworkAccessManager* manager_;
+    QNetworkRequest request_;
     qint64 maxBytes_;
-    QByteArray bytes_;
-    bool tooLarge_ = false;
+    RedirectScope scope_;
+    // Owned by the manager, which may delete it first when it goes.
+    QPointer<QNetworkReply> hop_;
+    QSet<QUrl> visited_;
+    int hops_ = 0;
+    qint64 received_ = 0;
+    QByteArray body_;
+
+public:
+    static constexpr char kTooLargeProperty[] = "tooLarge";
 };
 
 }  // namespace
 
-void LimitReply(QNetworkReply* reply, qint64 maxBytes, int timeoutMs) {
-    reply->setReadBufferSize(kReplyReadBuffer);
-    auto* body = new LimitedBody(reply, maxBytes);
-    QObject::connect(reply, &QNetworkReply::readyRead, body, &LimitedBody::take);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
-        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (maxBytes > 0 && declared.isValid() && declared.toLongLong() > maxBytes) reply->abort();
-    });
-    if (timeoutMs > 0) {
-        auto* deadline = new QTimer(reply);
-        deadline->setSingleShot(true);
-        QObject::connect(deadline, &QTimer::timeout, reply, [reply] {
-            if (!reply->isFinished()) reply->abort();
-        });
-        deadline->start(timeoutMs);
-    }
+QNetworkReply* FollowRedirects(QNetworkAccessManager* manager, const QNetworkRequest& request, qint64 maxBytes,
+                               int timeoutMs, RedirectScope scope) {
+    return new FollowingReply(manager, request, maxBytes, timeoutMs, scope);
 }
 
-QByteArray ReplyBody(QNetworkReply* reply) {
-    QObject* body = reply->findChild<QObject*>(QLatin1String(LimitedBody::kName), Qt::FindDirectChildrenOnly);
-    return body ? static_cast<LimitedBody*>(body)->bytes() : reply->readAll();
+QNetworkReply* GetPage(QNetworkAccessManager* manager, const QUrl& url, qint64 maxBytes, int timeoutMs,
+                       RedirectScope scope) {
+    return FollowRedirects(manager, FreshRequest(url, timeoutMs), maxBytes, timeoutMs, scope);
+}
+
+QString ReplyFailure(QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && (status < 200 || status > 299)) return QStringLiteral("服务器回答 HTTP %1").arg(status);
+    if (reply->error() == QNetworkReply::NoError) return {};
+    if (reply->property(FollowingReply::kTooLargeProperty).toBool()) return reply->errorString();
+    return NetworkErrorText(reply->error());
 }
 
 SlowHostScope::SlowHostScope() {
@@ -258,9 +405,9 @@ static DownloadResult Transfer(const QString& address, int timeoutMs, const Prog
         return result;
     }
     QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(MakeRequest(url));
-    // Read as it comes below: the socket is read no faster than the body is taken.
-    reply->setReadBufferSize(kReplyReadBuffer);
+    // Read as it comes below: the socket is read no faster than the body is taken. The limit and
+    // the deadline are kept here, over the whole chain.
+    QNetworkReply* reply = FollowRedirects(&manager, MakeRequest(url), 0, 0);
     *current = reply;
     QEventLoop loop;
     bool timedOut = false, sinkFailed = false, progressAborted = false, tooLarge = false;
@@ -323,9 +470,8 @@ static DownloadResult Transfer(const QString& address, int timeoutMs, const Prog
     else if (timedOut) {
         result.error = QStringLiteral("服务器没有在 %1 秒内传完数据").arg(timeoutMs / 1000.0);
         if (isHttp) MarkSlowHost(url);
-    } else if (reply->error() != QNetworkReply::NoError) result.error = NetworkErrorText(reply->error());
-    else if (isHttp && (result.httpStatus < 200 || result.httpStatus > 299))
-        result.error = QStringLiteral("服务器回答 HTTP %1").arg(result.httpStatus);
+    } else if (const QString failure = ReplyFailure(reply); !failure.isEmpty()) result.error = failure;
+    else if (isHttp && result.httpStatus == 0) result.error = NetworkErrorText(QNetworkReply::UnknownNetworkError);
     else if (declared.isValid() && !encoded && declared.toLongLong() != received)
         result.error = QStringLiteral("数据不完整：收到 %1 字节，应为 %2 字节").arg(received).arg(declared.toLongLong());
     else result.ok = true;

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace platform {
@@ -50,24 +51,34 @@ DownloadResult FetchUrl(const QString& url, QByteArray* body, int timeoutMs = kD
 DownloadResult DownloadToFile(const QString& url, const QString& path, int timeoutMs = kDefaultTimeoutMs,
                               const ProgressFn& progress = {}, qint64 maxBytes = kPageLimit);
 
-// A request for the server's current copy (no cache read or write), followed through
-// redirections only as the policy allows, for a page or resource loaded asynchronously through
-// a QNetworkReply of its own (with LimitReply). timeoutMs <= 0: no idle limit of its own.
-QNetworkRequest FreshRequest(const QUrl& url, int timeoutMs = kDefaultTimeoutMs,
-                             QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::NoLessSafeRedirectPolicy);
-
 // What a reply may hold unread: the network layer reads no further from the socket until the
 // program has taken it, so a server that never ends costs at most its limit and this.
 inline constexpr qint64 kReplyReadBuffer = 64 * 1024;
 
-// For a page loaded asynchronously through a QNetworkReply of its own: the body is taken as it
-// comes (the reply holds at most kReplyReadBuffer unread), and the reply is aborted (it then
-// finishes with an error) past maxBytes or when timeoutMs have passed since now. Its body is
-// then read with ReplyBody, not from the reply.
-void LimitReply(QNetworkReply* reply, qint64 maxBytes = kPageLimit, int timeoutMs = kDefaultTimeoutMs);
-// The body a reply under LimitReply took (with what it still holds); a reply without the limit
-// is read as it is.
-QByteArray ReplyBody(QNetworkReply* reply);
+// Redirections followed before a request fails; a chain longer than this is a loop in all but name.
+inline constexpr int kMaxRedirects = 10;
+
+// Where a redirection may lead: any http(s) address (never from https to http), or only the
+// first address's scheme, host and port (a page's pictures and style sheets).
+enum class RedirectScope { AnyHost, SameHost };
+
+// Every GET of the program goes through this: redirections (301, 302, 303, 307, 308) are
+// followed here, hop by hop, at most kMaxRedirects, each checked against the scope; a hop's own
+// body is never read, whatever its size; an address met twice is a loop and fails. The returned
+// reply stands for the whole chain: its headers, status, body and errors are those of the last
+// hop; timeoutMs (> 0) is a deadline over the whole chain. The body is taken as it comes (each
+// hop holds at most kReplyReadBuffer unread) and counted as the program receives it, after any
+// decompression: past maxBytes (> 0) the reply fails, even when the server said less. The reply
+// belongs to the caller (deleteLater once finished).
+QNetworkReply* FollowRedirects(QNetworkAccessManager* manager, const QNetworkRequest& request, qint64 maxBytes,
+                               int timeoutMs, RedirectScope scope = RedirectScope::AnyHost);
+// The same for a page or resource loaded asynchronously: a request for the server's current copy
+// (no cache read or write), with an idle limit of timeoutMs per hop besides the deadline.
+QNetworkReply* GetPage(QNetworkAccessManager* manager, const QUrl& url, qint64 maxBytes = kPageLimit,
+                       int timeoutMs = kDefaultTimeoutMs, RedirectScope scope = RedirectScope::AnyHost);
+// Why a finished reply failed, in Chinese: the server's own status when it answered one outside
+// 200-299, else the network's reason; empty when it did not fail.
+QString ReplyFailure(QNetworkReply* reply);
 
 // While one of these lives (the start road), a host that once failed to answer within the time
 // limit is not asked again: its later requests fail at once as unreachable, so a stalled server

@@ -437,6 +437,15 @@ Variant Chr(Interp&, BuiltinArgs& a) {
     return Variant(QString(QChar(char16_t(c))));
 }
 
+// ChrW also takes the signed 16-bit codes AscW gives: -32768..-1 name the code units
+// &H8000..&HFFFF (&HFF21 is the Integer -223, "Ａ").
+Variant ChrW(Interp&, BuiltinArgs& a) {
+    const int32_t c = IntArgument(a[0]);
+    if (c < -32768 || c > 65535)
+        Throw(5);
+    return Variant(QString(QChar(char16_t(uint16_t(c)))));
+}
+
 // ---- conversions and numbers ---------------------------------------------------------
 
 Variant CByte(Interp&, BuiltinArgs& a) {
@@ -638,7 +647,7 @@ const Builtin kCore[] = {
     {"asc", 1, 1, [](Interp&, A& a) { return codeOf(a, false); }},
     {"ascw", 1, 1, [](Interp&, A& a) { return codeOf(a, true); }},
     {"chr", 1, 1, Chr},
-    {"chrw", 1, 1, Chr},
+    {"chrw", 1, 1, ChrW},
     // conversions and numbers
     PureBuiltin({"cstr", 1, 1, [](Interp&, A& a) { return Variant(text(a[0])); }}),
     PureBuiltin(ReadingBuiltin<ReadCInt, 1, 1>("cint")),

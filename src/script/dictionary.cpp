@@ -1,6 +1,7 @@
 // Scripting.Dictionary: keys in the order they were added, looked up by value.
 #include "objects.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace script {
@@ -24,7 +25,7 @@ class Dictionary : public ObjectBase {
 public:
     QString typeName() const override { return QStringLiteral("Dictionary"); }
 
-    Variant invoke(Interp&, const QString& key, Access access, std::vector<Variant>& a) override {
+    Variant invoke(Interp& I, const QString& key, Access access, std::vector<Variant>& a) override {
         const QString k = key.isEmpty() ? QStringLiteral("item") : key;
         const bool get = access == Access::Get;
         if (k == QLatin1String("item")) {
@@ -39,7 +40,7 @@ public:
         if (k == QLatin1String("count")) {
             readOnly(access);
             count(a, 0);
-            return Variant::makeLong(int32_t(keys_.size()));
+            return Variant::makeLong(int32_t(live()));
         }
         if (k == QLatin1String("comparemode")) {
             if (get) {
@@ -48,7 +49,7 @@ public:
             }
             count(a, 1);
             const int32_t m = a[0].toLong();
-            if (m < 0 || !keys_.empty())
+            if (m < 0 || live())
                 Throw(5);
             textMode_ = m == 1;
             return Variant();
@@ -88,16 +89,16 @@ public:
         }
         if (k == QLatin1String("keys")) {
             count(a, 0);
-            return Variant::makeArray(keys_);
+            return Variant::makeArray(liveOf(I, keys_));
         }
         if (k == QLatin1String("items")) {
             count(a, 0);
-            return Variant::makeArray(items_);
+            return Variant::makeArray(liveOf(I, items_));
         }
         Throw(438, QStringLiteral("'%1'").arg(key));
     }
 
-    std::vector<Variant> elements(Interp&) override { return keys_; }
+    std::vector<Variant> elements(Interp& I) override { return liveOf(I, keys_); }
     // The keys and items go once the dictionary is empty: a release may run script code.
     void clearReferences() override {
         std::vector<Variant> k, v;
@@ -105,14 +106,35 @@ public:
         v.swap(items_);
         norms_.clear();
         slots_.clear();
+        removed_ = 0;
     }
 
 private:
+    // The entries in the order they were added. A removed one keeps its place, its normal form
+    // null (a live key's never is: see norm()), until removed ones are more than half of them:
+    // then the live ones move down (compact()). So a removal costs no walk of the lists.
     std::vector<Variant> keys_, items_;
-    // Each key's normal form (norm()), by position; slots_ finds a position by it.
+    // Each key's normal form (norm()), by position; slots_ finds a live position by it.
     std::vector<QString> norms_;
     std::vector<KeySlot> slots_;
+    size_t removed_ = 0;
     bool textMode_ = false;
+
+    size_t live() const { return keys_.size() - removed_; }
+    bool isLive(size_t i) const { return !norms_[i].isNull(); }
+    // The live entries of one list, as Keys, Items and For Each hand them out: a copy of the
+    // whole list, counted toward the time limit like any built-in's work over a collection.
+    std::vector<Variant> liveOf(Interp& I, const std::vector<Variant>& list) const {
+        I.tickBy(list.size());
+        if (!removed_)
+            return list;
+        std::vector<Variant> out;
+        out.reserve(live());
+        for (size_t i = 0; i < list.size(); ++i)
+            if (isLive(i))
+                out.push_back(list[i]);
+        return out;
+    }
 
     static void count(const std::vector<Variant>& a, size_t n) {
         if (a.size() != n)
@@ -128,7 +150,13 @@ private:
         switch (k.type()) {
         case Variant::Empty: return QStringLiteral("e");
         case Variant::Null: return QStringLiteral("z");
-        case Variant::String: return textMode_ ? k.stringValue().toLower() : k.stringValue();
+        case Variant::String: {
+            // Never null, even for the empty text: a null normal form marks a removed entry.
+            QString n = textMode_ ? k.stringValue().toLower() : k.stringValue();
+            if (n.isNull())
+                return QStringLiteral("");
+            return n;
+        }
         case Variant::Object: return QStringLiteral("o%1").arg(quintptr(k.objectValue()));
         case Variant::Array: Throw(13);
         default: return u'n' + FormatNumber(k.toDouble(), 17);
@@ -202,7 +230,8 @@ private:
         roomForOne(keys_);
         roomForOne(items_);
         roomForOne(norms_);
-        if ((count + 1) * 2 > slots_.size()) {
+        // The table holds the live keys only.
+        if ((live() + 1) * 2 > slots_.size()) {
             std::vector<KeySlot> bigger(std::max<size_t>(16, slots_.size() * 2));
             for (const KeySlot& slot : slots_)
                 if (slot.position)
@@ -221,14 +250,32 @@ private:
     void removeAt(int i) {
         const size_t at = size_t(i);
         vacate(size_t(slotOf(norms_[at], keys_[at].isString())));
-        const Variant key = std::move(keys_[at]), item = std::move(items_[at]);
-        keys_.erase(keys_.begin() + i);
-        items_.erase(items_.begin() + i);
-        norms_.erase(norms_.begin() + i);
-        // The entries after it moved down by one.
-        for (KeySlot& slot : slots_)
-            if (slot.position > uint32_t(i) + 1)
-                --slot.position;
+        const Variant key = std::exchange(keys_[at], Variant()), item = std::exchange(items_[at], Variant());
+        norms_[at] = QString();
+        if (++removed_ * 2 > keys_.size())
+            compact();
+    }
+    // Moves the live entries down over the removed ones, in their order, and finds them again
+    // in a table made anew. Allocates nothing: it cannot fail halfway.
+    void compact() {
+        size_t to = 0;
+        for (size_t from = 0; from < keys_.size(); ++from) {
+            if (!isLive(from))
+                continue;
+            if (to != from) {
+                keys_[to] = std::move(keys_[from]);
+                items_[to] = std::move(items_[from]);
+                norms_[to] = std::move(norms_[from]);
+            }
+            ++to;
+        }
+        keys_.erase(keys_.begin() + ptrdiff_t(to), keys_.end());
+        items_.erase(items_.begin() + ptrdiff_t(to), items_.end());
+        norms_.erase(norms_.begin() + ptrdiff_t(to), norms_.end());
+        removed_ = 0;
+        std::fill(slots_.begin(), slots_.end(), KeySlot{});
+        for (size_t i = 0; i < to; ++i)
+            enter(slots_, KeySlot{uint32_t(i + 1), HashOf(norms_[i])});
     }
     Variant item(const Variant& k) {
         QString n;

@@ -50,7 +50,8 @@ Variant readElement(const Variant& arr, const Subscripts& s) {
     return a.items[ElementOffset(a, s.data, s.n)];
 }
 
-__attribute__((noinline)) void UnpinnedCopy(Variant& v) {
+__attribute__((noinline)) void UnpinnedCopy(Interp& I, Variant& v) {
+    I.tickBy(v.arrayData()->items.size());  // a copy of every element, counted as built-ins count
     auto copy = std::make_shared<ArrayData>(*v.arrayData());
     copy->pins = 0;
     v.setArrayPtr(std::move(copy));
@@ -58,9 +59,9 @@ __attribute__((noinline)) void UnpinnedCopy(Variant& v) {
 
 // Array values bound to a ByRef element are copied on assignment, so an array can never
 // come to hold itself.
-__attribute__((always_inline)) inline void assign(Variant* dst, Variant&& v) {
+__attribute__((always_inline)) inline void assign(Interp& I, Variant* dst, Variant&& v) {
     if (v.isArray() && v.arrayData()->pins > 0)
-        UnpinnedCopy(v);
+        UnpinnedCopy(I, v);
     *dst = std::move(v);
 }
 
@@ -100,7 +101,7 @@ void Expr::store(Interp& I, Variant v, bool set) {
         RequireObject(v, false);
     else if (v.isObject())
         v = ObjectDefault(v);
-    assign(lvalue(I), std::move(v));
+    assign(I, lvalue(I), std::move(v));
 }
 
 // The module procedure a name(args) calls, or nullptr when it is anything else.
@@ -342,9 +343,12 @@ struct CallFrame {
     }
 };
 
-__attribute__((noinline)) void MakeLocalArrays(const Proc& p, Variant** vars) {
+// A procedure's own fixed arrays, made at each call; their elements count toward the time limit
+// as a built-in's work does, so a few calls that each make a large one are stopped.
+__attribute__((noinline)) void MakeLocalArrays(Interp& I, const Proc& p, Variant** vars) {
     for (auto& fa : p.fixedArrays) {
         Variant arr = Variant::makeArray(fa.second);
+        I.tickBy(arr.arrayData()->items.size());
         arr.arrayData()->fixed = true;
         *vars[fa.first] = std::move(arr);
     }
@@ -355,7 +359,7 @@ __attribute__((noinline)) void MakeLocalArrays(const Proc& p, Variant** vars) {
 // Runs the body in the call's frame and gives the Function's result.
 inline Variant RunBody(Interp& I, Proc& p, CallFrame& c) {
     if (p.localArrays)
-        MakeLocalArrays(p, c.f.vars);
+        MakeLocalArrays(I, p, c.f.vars);
     const int savedLine = I.curLine;
     I.frame = &c.f;
     I.execBlock(p.body);
@@ -506,14 +510,14 @@ Variant* NameExpr::lvalue(Interp& I) {
 
 void NameExpr::store(Interp& I, Variant v, bool set) {
     if (ref.local && !ref.constant && !v.isObject() && !set) {
-        assign(I.frame->vars[ref.slot], std::move(v));
+        assign(I, I.frame->vars[ref.slot], std::move(v));
         return;
     }
     if (ref.member >= 0 && !ref.local) {
         // A plain value into the running object's own field: no property to call.
         if (!set && !v.isObject())
             if (Variant* field = SelfFieldIfAny(I, ref.member)) {
-                assign(field, std::move(v));
+                assign(I, field, std::move(v));
                 return;
             }
         StoreSelfMember(I, ref.member, nullptr, std::move(v), set);
@@ -617,7 +621,7 @@ Variant* CallExpr::byRef(Interp& I, ArrayPins& pins) {
     s.eval(I, args);
     if (!base->isArray())
         Throw(13, QStringLiteral("'%1'").arg(ref.name));
-    ArrayData& a = Ops::mutableArray(*base);
+    ArrayData& a = OwnArray(I, *base);
     const size_t off = ElementOffset(a, s.data, s.n);
     if (!ref.local)
         I.globalsDirty = true;
@@ -632,7 +636,7 @@ static Variant* ElementToChange(Interp& I, const NameRef& ref, std::vector<ExprP
     s.eval(I, args);
     if (!base->isArray())
         Throw(13, QStringLiteral("'%1'").arg(ref.name));
-    ArrayData& a = Ops::mutableArray(*base);
+    ArrayData& a = OwnArray(I, *base);
     if (!ref.local)
         I.globalsDirty = true;
     return &a.items[ElementOffset(a, s.data, s.n)];
@@ -664,7 +668,7 @@ void CallExpr::store(Interp& I, Variant v, bool set) {
     }
     if (base && base->isArray() && !set && !v.isObject()) {
         // A plain value into an element: what lvalue() does, without finding the array again.
-        assign(ElementToChange(I, ref, args, base), std::move(v));
+        assign(I, ElementToChange(I, ref, args, base), std::move(v));
         return;
     }
     Expr::store(I, std::move(v), set);
@@ -696,8 +700,8 @@ void IndexExpr::store(Interp& I, Variant v, bool set) {
     idx.reserve(subs.size());
     for (const Variant& x : subs)
         idx.push_back(indexValue(x));
-    ArrayData& a = Ops::mutableArray(*p);
-    assign(&a.items[ElementOffset(a, idx.data(), idx.size())], std::move(v));
+    ArrayData& a = OwnArray(I, *p);
+    assign(I, &a.items[ElementOffset(a, idx.data(), idx.size())], std::move(v));
 }
 
 Variant IndexExpr::eval(Interp& I) {
@@ -977,7 +981,7 @@ static Variant* ElementInPlace(CallExpr& c, Interp& I) {
             return nullptr;
         idx[k] = indexValue(*v);
     }
-    ArrayData& a = Ops::mutableArray(*base);
+    ArrayData& a = OwnArray(I, *base);
     if (!ref.local)
         I.globalsDirty = true;
     return &a.items[QuickOffset(a, idx, n)];
@@ -1005,7 +1009,7 @@ __attribute__((noinline)) static Flow AssignOther(AssignStmt& s, Interp& I) {
             Variant v = s.value->eval(I);
             if (!v.isObject())
                 if (Variant* field = SelfFieldIfAny(I, r.member)) {
-                    assign(field, std::move(v));
+                    assign(I, field, std::move(v));
                     return Flow::Normal;
                 }
             s.name->store(I, std::move(v), false);
@@ -1028,7 +1032,7 @@ Flow AssignStmt::exec(Interp& I) {
         }
         Variant v = EvalOperand(*value, I);
         if (!v.isObject()) {
-            assign(I.frame->vars[name->ref.slot], std::move(v));
+            assign(I, I.frame->vars[name->ref.slot], std::move(v));
             return Flow::Normal;
         }
         name->store(I, std::move(v), false);
@@ -1081,7 +1085,7 @@ Flow AppendStmt::exec(Interp& I) {
     }
     for (size_t k = 0; k < n; ++k)
         acc = Ops::concat(acc, parts[k]);
-    assign(dst, std::move(acc));
+    assign(I, dst, std::move(acc));
     return Flow::Normal;
 }
 
@@ -1206,7 +1210,7 @@ Flow ForEachStmt::exec(Interp& I) {
     const ArrayData& a = *g.arrayData();
     for (size_t k = 0; k < a.items.size(); ++k) {
         I.tick();
-        assign(var->lvalue(I), Variant(a.items[k]));
+        assign(I, var->lvalue(I), Variant(a.items[k]));
         if (const Flow f = I.execBlock(body); f != Flow::Normal)
             return AfterLoop(f, Flow::ExitFor);
     }
@@ -1303,7 +1307,7 @@ Flow DimStmt::exec(Interp& I) {
 // ReDim Preserve: only the last dimension changes. Its rows lie one after another, so the
 // array grows or is cut at its end, in place, with room doubling under the hood: appending
 // one row at a time stays linear in any number of dimensions.
-static void ResizeLastDimension(Variant& v, std::span<const int32_t> bounds) {
+static void ResizeLastDimension(Interp& I, Variant& v, std::span<const int32_t> bounds) {
     const ArrayData& old = *v.arrayData();
     if (old.upper.size() != bounds.size())
         Throw(9);
@@ -1318,7 +1322,7 @@ static void ResizeLastDimension(Variant& v, std::span<const int32_t> bounds) {
     n *= int64_t(bounds.back()) + 1;
     if (n > kMaxArrayElements)
         Throw(7);
-    ArrayData& a = Ops::mutableArray(v);
+    ArrayData& a = OwnArray(I, v);
     const size_t count = size_t(n);
     std::vector<Variant> dropped;  // released (terminates run) once the array is whole
     if (count < a.items.size())
@@ -1396,10 +1400,12 @@ __attribute__((noinline)) static Flow ReDimAll(ReDimStmt& s, Interp& I) {
         if (p->isArray() && (p->arrayData()->fixed || p->arrayData()->pins > 0))
             Throw(10);
         if (preserve && p->isArray() && !p->arrayData()->upper.empty()) {
-            ResizeLastDimension(*p, bounds);
+            ResizeLastDimension(I, *p, bounds);
             continue;
         }
-        *p = Variant::makeArray(std::vector<int32_t>(bounds.begin(), bounds.end()));
+        Variant fresh = Variant::makeArray(std::vector<int32_t>(bounds.begin(), bounds.end()));
+        I.tickBy(fresh.arrayData()->items.size());  // every element made, as built-ins count
+        *p = std::move(fresh);
     }
     return Flow::Normal;
 }
@@ -1424,12 +1430,28 @@ Flow EraseStmt::exec(Interp& I) {
         Throw(10);
     if (p->arrayData()->fixed) {
         Variant fresh = Variant::makeArray(p->arrayData()->upper);
+        I.tickBy(fresh.arrayData()->items.size());
         fresh.arrayData()->fixed = true;
         *p = std::move(fresh);
     } else {
         *p = UndimensionedArray();
     }
     return Flow::Normal;
+}
+
+ArrayData& OwnArray(Interp& I, Variant& v) {
+    ArrayData* a = v.arrayData();
+    // Copy on write: pins hold extra references that are not owners.
+    if (v.arrayPtr().use_count() - a->pins > 1) {
+        I.tickBy(a->items.size());
+        auto copy = std::make_shared<ArrayData>();
+        copy->upper = a->upper;
+        copy->items = a->items;
+        copy->fixed = a->fixed;
+        v.setArrayPtr(std::move(copy));
+        a = v.arrayData();
+    }
+    return *a;
 }
 
 Variant UndimensionedArray() {
@@ -1452,11 +1474,11 @@ Flow ConstStmt::exec(Interp& I) {
         }
         Global& e = I.globals[size_t(I.declareGlobal(ref.name))];
         e.proc.reset();
-        assign(&e.value, std::move(v));
+        assign(I, &e.value, std::move(v));
         e.constant = true;
         I.globalsDirty = true;
     } else {
-        assign(I.frame->vars[ref.slot], std::move(v));
+        assign(I, I.frame->vars[ref.slot], std::move(v));
     }
     return Flow::Normal;
 }

@@ -198,6 +198,10 @@ struct DimStmt : Stmt {
 
 // The value of a variable declared Dim a(): an array without dimensions until ReDim.
 Variant UndimensionedArray();
+// The array of `v` made its own before a change. When it is shared (the first write after
+// `b = a`) that is a copy of every element, counted toward the time limit as a built-in's work
+// over a collection is.
+ArrayData& OwnArray(Interp& I, Variant& v);
 
 struct ReDimStmt : Stmt {
     bool preserve = false;

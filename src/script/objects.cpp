@@ -151,12 +151,12 @@ std::vector<Variant> values(Interp& I, std::vector<ExprP>* args) {
     return v;
 }
 
-Variant& element(Variant& arr, const std::vector<Variant>& subs) {
+Variant& element(Interp& I, Variant& arr, const std::vector<Variant>& subs) {
     std::vector<int32_t> idx;
     idx.reserve(subs.size());
     for (const Variant& s : subs)
         idx.push_back(s.toLong());
-    ArrayData& a = Ops::mutableArray(arr);
+    ArrayData& a = OwnArray(I, arr);
     return a.items[ElementOffset(a, idx.data(), idx.size())];
 }
 
@@ -194,7 +194,7 @@ Variant getMember(Interp& I, Instance* inst, const ClassMember& mem, std::vector
         std::vector<Variant> subs = values(I, &a);
         if (!f.isArray())
             Throw(438, QStringLiteral("'%1'").arg(mem.name));  // a plain field takes no arguments
-        return element(f, subs);
+        return element(I, f, subs);
     }
     if (mem.method)
         return I.call(*mem.method, a, inst);
@@ -220,7 +220,7 @@ void storeMember(Interp& I, Instance* inst, const ClassMember& mem, std::vector<
         // Indexing a plain value field is no use of the member the class has (as when read).
         if (!f.isArray())
             Throw(438, QStringLiteral("'%1'").arg(mem.name));
-        Variant& e = element(f, args);
+        Variant& e = element(I, f, args);
         assignValue(e, std::move(value), set);
         return;
     }
@@ -255,7 +255,7 @@ Variant Instance::invoke(Interp& I, const QString& key, Access access, std::vect
             return RequireObject(f)->invoke(I, QString(), Access::Get, args);
         if (!f.isArray())
             Throw(13);
-        return element(f, args);
+        return element(I, f, args);
     }
     Proc* p = mem.method ? mem.method.get() : mem.get.get();
     if (!p)
@@ -346,6 +346,7 @@ Variant NewInstance(Interp& I, const std::shared_ptr<ClassDef>& cls) {
     for (const ClassMember& m : cls->members)
         if (m.isField() && m.hasBounds) {
             Variant arr = Variant::makeArray(m.bounds);
+            I.tickBy(arr.arrayData()->items.size());  // a field's array, made at each New
             arr.arrayData()->fixed = true;
             inst->fields[size_t(m.field)] = std::move(arr);
         }

@@ -24,18 +24,6 @@ void Ops::checkLength(qsizetype n) {
         Throw(7);
 }
 
-ArrayData& Ops::mutableArray(Variant& v) {
-    // Copy on write: pins hold extra references that are not owners.
-    if (v.a_.use_count() - v.a_->pins > 1) {
-        auto copy = std::make_shared<ArrayData>();
-        copy->upper = v.a_->upper;
-        copy->items = v.a_->items;
-        copy->fixed = v.a_->fixed;
-        v.a_ = std::move(copy);
-    }
-    return *v.a_;
-}
-
 __attribute__((noinline, cold)) void Ops::notFinite(double v) { Throw(std::isinf(v) ? 6 : 5); }
 
 static Variant currencyArithmetic(Arith op, const Variant& a, const Variant& b);

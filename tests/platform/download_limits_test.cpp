@@ -112,14 +112,13 @@ TEST_F(DownloadLimits, EndlessBodyIsNotReadPastTheLimitWhileTheProgramIsBusy) {
              ExpectUntouched("endless body");
              return !r.ok && r.tooLarge;
          }},
-        {"LimitReply (pages, their pictures and style sheets)", [](const QString& url) {
+        {"GetPage (pages, their pictures and style sheets)", [](const QString& url) {
              QNetworkAccessManager manager;
-             QNetworkReply* reply = manager.get(platform::FreshRequest(QUrl(url), 120000));
-             platform::LimitReply(reply, kLimit, 120000);
+             QNetworkReply* reply = platform::GetPage(&manager, QUrl(url), kLimit, 120000);
              QEventLoop loop;
              QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
              if (!reply->isFinished()) loop.exec();
-             const bool failed = reply->error() != QNetworkReply::NoError && platform::ReplyBody(reply).isEmpty();
+             const bool failed = reply->error() != QNetworkReply::NoError && reply->readAll().isEmpty();
              delete reply;
              return failed;
          }},

@@ -7,11 +7,19 @@
 #include "platform/ui/openpage.h"
 #include "platform/ui/pagemarkup.h"
 #include "platform/ui/pagewindow.h"
+#include "platform/ui/webview.h"
 
 #include "testsupport.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTextDocument>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -78,6 +86,55 @@ TEST(HomePages, EveryShippedPageIsReachable) {
     ASSERT_TRUE(platform::FetchUrl(common::HelpPageUrl(), &help).ok) << common::HelpPageUrl().toStdString();
     EXPECT_TRUE(QString::fromUtf8(help).contains(QStringLiteral("过滤缩水")));
     EXPECT_EQ(ui::PageWithinBudget(QString::fromUtf8(help)), QString::fromUtf8(help));
+}
+
+// The help and the tutorial share one page window, which keeps its size: after a narrow use its
+// pictures follow it when it is widened again (they stayed at the narrow width), and a picture
+// narrower than the window is shown at its own size.
+TEST(PageWindowPictures, PicturesFollowTheWindowReopenedAfterANarrowUse) {
+    testsupport::ProgramDir dir;
+    testsupport::EnvVar home("SIFMORA_HOME_URL", QString());
+    QImage picture(700, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("home/3d")));
+    dir.write("home/help.htm", "<html><body><p>帮助</p><img src=\"help.png\"></body></html>");
+    dir.write("home/help.png", png.data());
+    dir.write("home/3d/gd.htm", "<html><body><p>教程</p><img src=\"gd.png\"></body></html>");
+    dir.write("home/3d/gd.png", png.data());
+    QWidget owner;
+    ui::PageWindow* window = nullptr;
+    auto show = [&](const QString& page, const QString& title) {
+        const bool shown = ui::ShowPage(QUrl::fromLocalFile(dir.file(page)).toString(), title, &owner);
+        window = owner.findChild<ui::PageWindow*>(QStringLiteral("PageWindow"));
+        return shown && window;
+    };
+    // The picture as the view has it once everything came.
+    auto shownPicture = [&](const char* name) {
+        ui::WebView* view = window->view();
+        const QDeadlineTimer guard(60000);  // a guard against hanging, not a measurement
+        while ((view->busy() || view->loadingResources()) && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        view->document()->documentLayout()->documentSize();
+        return view->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name))).value<QImage>().size();
+    };
+    ASSERT_TRUE(show(QStringLiteral("home/help.htm"), QStringLiteral("Sifmora 帮助")));
+    window->resize(300, 400);
+    const QSize narrow = shownPicture("help.png");
+    EXPECT_LT(narrow.width(), 300);
+    EXPECT_EQ(narrow.height(), (300 * narrow.width() + 350) / 700);
+    window->findChild<QPushButton*>(QStringLiteral("ClosePage"))->click();
+
+    ASSERT_TRUE(show(QStringLiteral("home/3d/gd.htm"), QStringLiteral("使用教程")));
+    EXPECT_EQ(owner.findChildren<ui::PageWindow*>().size(), 1);
+    EXPECT_EQ(shownPicture("gd.png"), narrow);  // the window as it was left
+    window->resize(780, 560);
+    EXPECT_EQ(shownPicture("gd.png"), QSize(700, 300));
+    window->resize(300, 400);
+    EXPECT_EQ(shownPicture("gd.png"), narrow);
 }
 
 #ifdef Q_OS_UNIX

@@ -3,6 +3,7 @@
 // and style sheets come only from the home folder's regular files or the page's own server.
 #include "addresslimit.h"
 #include "common/textcodec.h"
+#include "gifpicture.h"
 #include "httpserver.h"
 #include "platform/ui/pageresources.h"
 #include "platform/ui/webview.h"
@@ -14,7 +15,10 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFuture>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,8 +26,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -265,7 +271,7 @@ TEST(PageBudget, DecodedPicturesShareOneBudgetLocallyAndFromTheServer) {
 // it is decoded at the size the view shows it at; only small ones on the window thread.
 TEST(PageBudget, PictureSharesAreReadBeforeDecoding) {
     ui::PageBudget budget;
-    const QSize room(300, 800);
+    const int room = 300;
     const qint64 full = 4000LL * 4000 * 4;
     for (int i = 0; i < 2; ++i) {
         const std::optional<ui::PictureJob> job = budget.takePicture(HugePicture(), room);
@@ -442,5 +448,234 @@ TEST(PageBudget, PagesOfManyImagesOrElementsLayOutABoundedPartLocallyAndFromTheS
             EXPECT_EQ(LaidOutImages(view), p.images) << p.name << " " << address.toStdString();
             EXPECT_LE(view.document()->characterCount(), ui::kMaxPageText) << p.name;
         }
+    }
+}
+
+// ---- Pictures of every format and depth, at the view's width -----------------------------------
+
+namespace {
+
+// image written in format ("png" keeps 16-bit depths).
+QByteArray Written(const QImage& image, const char* format) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return buffer.data();
+}
+
+QImage Filled(int width, int height, QImage::Format format) {
+    QImage image(width, height, format);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+// Waits for the pictures the view is decoding (after a load or a resize) and lays the page out
+// again with them.
+void LetPicturesArrive(ui::WebView& view) {
+    const QDeadlineTimer guard(60000);  // a guard against hanging, not a measurement
+    while (view.loadingResources() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    view.document()->documentLayout()->documentSize();
+}
+
+QImage Shown(ui::WebView& view, const QString& name) {
+    return Resource(view, QTextDocument::ImageResource, name).value<QImage>();
+}
+
+struct FormatCase {
+    const char* name;
+    QByteArray bytes;
+    QSize size;
+    int bytesPerPixel;  // counted decoded
+};
+
+// Pictures past what the window thread decodes, in each format Qt reads here.
+std::vector<FormatCase> EveryFormat() {
+    return {
+        {"rgba16.png", Written(Filled(800, 300, QImage::Format_RGBA64), "png"), {800, 300}, 8},
+        {"gray16.png", Written(Filled(900, 400, QImage::Format_Grayscale16), "png"), {900, 400}, 4},
+        {"rgba8.png", Written(Filled(800, 300, QImage::Format_ARGB32), "png"), {800, 300}, 4},
+        {"gif.gif", testsupport::GifPicture(1200, 1000), {1200, 1000}, 4},
+        {"commented.gif", testsupport::GifPicture(1200, 1000, 2'000'000), {1200, 1000}, 4},
+        {"bmp.bmp", Written(Filled(800, 300, QImage::Format_RGB32), "bmp"), {800, 300}, 4},
+        {"ppm.ppm", Written(Filled(800, 300, QImage::Format_RGB32), "ppm"), {800, 300}, 4},
+        {"pgm.pgm", Written(Filled(800, 300, QImage::Format_Grayscale8), "pgm"), {800, 300}, 4},
+        {"jpeg.jpg", Written(Filled(800, 300, QImage::Format_RGB32), "jpeg"), {800, 300}, 4},
+    };
+}
+
+}  // namespace
+
+// Each picture is counted by the depth its head tells (a 16-bit PNG by eight bytes a pixel) and
+// decodes when its share fits: a 16-bit PNG of 240,000 pixels was refused, counted at four bytes
+// a pixel by a reader held to that share.
+TEST(PagePictures, EveryFormatAndDepthDecodesWhenItsShareFits) {
+    for (const FormatCase& c : EveryFormat()) {
+        const qint64 pixels = qint64(c.size.width()) * c.size.height();
+        EXPECT_EQ(ui::DecodedPictureBytes(c.bytes), pixels * c.bytesPerPixel) << c.name;
+        ui::PageBudget budget;
+        const std::optional<ui::PictureJob> job = budget.takePicture(c.bytes, 2000);
+        ASSERT_TRUE(job.has_value()) << c.name;
+        EXPECT_FALSE(job->onWindowThread) << c.name;
+        EXPECT_EQ(budget.decodedBytes(), pixels * c.bytesPerPixel) << c.name;
+        EXPECT_EQ(ui::DecodePicture(*job).size(), c.size) << c.name;
+        const std::optional<ui::PictureJob> scaled = ui::PageBudget().takePicture(c.bytes, 300);
+        ASSERT_TRUE(scaled.has_value()) << c.name;
+        EXPECT_EQ(ui::DecodePicture(*scaled).size(), ui::ShownPictureSize(c.size, 300)) << c.name;
+    }
+}
+
+namespace {
+
+// An icon whose directory tells width × height and whose one picture is png.
+QByteArray IconHolding(const QByteArray& png, int width, int height) {
+    QByteArray icon;
+    auto put = [&icon](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) icon += char((value >> (8 * i)) & 0xff);
+    };
+    put(0, 2);
+    put(1, 2);  // an icon
+    put(1, 2);  // of one picture
+    put(width, 1);
+    put(height, 1);
+    put(0, 2);
+    put(1, 2);
+    put(32, 2);
+    put(png.size(), 4);
+    put(6 + 16, 4);  // the picture's place: right after the directory
+    return icon + png;
+}
+
+}  // namespace
+
+// An icon's directory may tell 16 × 16 while its picture, stored as a PNG, is 3,000 × 3,000 and
+// decoded at that size: the icon is counted by that picture, and decoded on the worker.
+TEST(PageBudget, AnIconIsCountedByThePictureItsReaderDecodes) {
+    const QByteArray lying = IconHolding(Picture(3000, 3000, Qt::red), 16, 16);
+    const QByteArray honest = Written(Filled(32, 32, QImage::Format_ARGB32), "ico");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        bool onWindowThread;
+    } cases[] = {
+        {"an icon of 3,000 × 3,000 pixels telling 16 × 16", lying, {3000, 3000}, false},
+        {"an icon of 32 × 32", honest, {32, 32}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::DecodedPictureBytes(c.bytes), qint64(c.size.width()) * c.size.height() * 4) << c.name;
+        const std::optional<ui::PictureJob> job = ui::PageBudget().takePicture(c.bytes, 300);
+        ASSERT_TRUE(job.has_value()) << c.name;
+        EXPECT_EQ(job->onWindowThread, c.onWindowThread) << c.name;
+        EXPECT_EQ(ui::DecodePicture(*job).size(), ui::ShownPictureSize(c.size, 300)) << c.name;
+    }
+}
+
+// The reader's allocation limit is one for the process. Large GIFs decode on the worker while
+// the window thread decodes icons all the while: a limit set for an icon refused the GIF being
+// read on the other thread (most of them, with a comment that the reader passes over first).
+TEST(PagePictures, PicturesDecodeWhileTheOtherThreadDecodesSmallerOnes) {
+    const int limitAtStart = QImageReader::allocationLimit();
+    ASSERT_GE(qint64(limitAtStart) * 1024 * 1024, ui::kPagePictureBudget);
+    std::vector<QFuture<QImage>> large;
+    for (int i = 0; i < 8; ++i) {
+        const std::optional<ui::PictureJob> job = ui::PageBudget().takePicture(testsupport::GifPicture(1200, 1000, 2'000'000), 2000);
+        ASSERT_TRUE(job.has_value() && !job->onWindowThread);
+        large.push_back(ui::DecodeOnWorker(*job));
+    }
+    const QByteArray iconBytes[] = {testsupport::GifPicture(4, 4), Picture(4, 4, Qt::yellow)};
+    int icons = 0;
+    int iconsShown = 0;
+    const QDeadlineTimer guard(120000);  // a guard against hanging, not a measurement
+    while (std::any_of(large.begin(), large.end(), [](const QFuture<QImage>& f) { return !f.isFinished(); }) &&
+           !guard.hasExpired()) {
+        const std::optional<ui::PictureJob> icon = ui::PageBudget().takePicture(iconBytes[icons % 2], 2000);
+        ASSERT_TRUE(icon.has_value() && icon->onWindowThread);
+        iconsShown += ui::DecodePicture(*icon).size() == QSize(4, 4);
+        ++icons;
+    }
+    EXPECT_EQ(iconsShown, icons);
+    for (size_t i = 0; i < large.size(); ++i) {
+        ASSERT_TRUE(large[i].isFinished()) << i;
+        EXPECT_EQ(large[i].result().size(), QSize(1200, 1000)) << "GIF " << i << " after " << icons << " icons";
+    }
+    EXPECT_EQ(QImageReader::allocationLimit(), limitAtStart);
+}
+
+// A page of every format beside icons, from the home folder and from its server: every picture
+// is shown, the large ones decoded on the worker while the window thread decodes the icons.
+TEST(PagePictures, APageOfEveryFormatBesideIconsShowsEveryPicture) {
+    testsupport::ProgramDir dir;
+    testsupport::EnvVar home("SIFMORA_HOME_URL", QString());
+    testsupport::HttpServer server;
+    ASSERT_TRUE(server.isListening());
+    const std::vector<FormatCase> formats = EveryFormat();
+    QList<std::pair<QString, QByteArray>> files;
+    for (const FormatCase& c : formats) files.append({QString::fromLatin1(c.name), c.bytes});
+    for (int i = 0; i < 40; ++i)
+        files.append({QStringLiteral("icon%1.%2").arg(i).arg(i % 2 ? "gif" : "png"),
+                      i % 2 ? testsupport::GifPicture(16, 16) : Picture(16, 16, Qt::magenta)});
+    QStringList names;
+    for (const auto& [name, bytes] : files) {
+        names << name;
+        dir.write(QStringLiteral("home/") + name, bytes);
+        server.serve(QLatin1Char('/') + name, bytes, 200, "application/octet-stream");
+    }
+    const QString page = PageNaming(names, {});
+    dir.write("home/page.htm", page.toUtf8());
+    server.serve("/page.htm", page.toUtf8(), 200, "text/html; charset=utf-8");
+    for (const QString& address : {QUrl::fromLocalFile(dir.file("home/page.htm")).toString(), server.url("/page.htm")}) {
+        ui::WebView view;
+        ShowAndLayOut(view, address);
+        LetPicturesArrive(view);
+        view.resize(1400, 500);  // every picture at its own size
+        LetPicturesArrive(view);
+        for (const FormatCase& c : formats) EXPECT_EQ(Shown(view, c.name).size(), c.size) << c.name << " " << address.toStdString();
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(Shown(view, names[int(formats.size()) + i]).size(), QSize(16, 16)) << i << " " << address.toStdString();
+    }
+}
+
+// Pictures follow the view's width, narrow, wide and narrow again: a picture wider than the
+// view's text is scaled down to it, a narrower one (however tall) is shown at its own size, and
+// nothing is wider than the view.
+TEST(PagePictures, PicturesFollowTheViewsWidth) {
+    testsupport::ProgramDir dir;
+    testsupport::EnvVar home("SIFMORA_HOME_URL", QString());
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {
+        {"wide.png", {1000, 200}},   // decoded on the worker
+        {"tall.png", {600, 4000}},   // on the worker; narrower than the wide view
+        {"small.png", {250, 100}},   // on the window thread
+        {"wide.gif", {700, 350}},
+    };
+    QStringList names;
+    for (const auto& p : pictures) {
+        names << QString::fromLatin1(p.name);
+        const QByteArray bytes = QByteArray(p.name).endsWith(".gif") ? testsupport::GifPicture(p.size.width(), p.size.height())
+                                                                       : Picture(p.size.width(), p.size.height(), Qt::red);
+        dir.write(QStringLiteral("home/") + p.name, bytes);
+    }
+    dir.write("home/page.htm", PageNaming(names, {}).toUtf8());
+    ui::WebView view;
+    ShowAndLayOut(view, QUrl::fromLocalFile(dir.file("home/page.htm")).toString());
+    for (const int width : {300, 900, 240, 780}) {
+        view.resize(width, 400);
+        LetPicturesArrive(view);
+        const int text = view.viewport()->width() - 2 * int(view.document()->documentMargin());
+        for (const auto& p : pictures) {
+            const QSize shown = Shown(view, p.name).size();
+            if (p.size.width() <= text) {
+                EXPECT_EQ(shown, p.size) << p.name << " in a view " << width << " wide";
+            } else {
+                EXPECT_LE(shown.width(), text) << p.name << " in a view " << width << " wide";
+                EXPECT_GE(shown.width(), text - 30) << p.name << " in a view " << width << " wide";
+                EXPECT_NEAR(shown.height() * p.size.width(), shown.width() * p.size.height(), p.size.width())
+                    << p.name << " in a view " << width << " wide";
+            }
+        }
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "a view " << width << " wide";
     }
 }

@@ -179,13 +179,37 @@ TEST(ScriptLimits, TimeLimitStopsRunawayLoops) {
 // runs far longer than the limit), and one that reads or makes a whole text at once is stopped
 // between calls of a short loop whose own turns never reach a check. The error is the time
 // limit's, on the built-in's line.
+namespace {
+
+// A body of Main and the line the time limit stops it at, counted from Main's line.
+struct TimeLimitCase {
+    const char* name;
+    const char* body;
+    int line;
+};
+
+// Each case's body as Main in `module` (its %1), run with `args` under a limit of 1 ms: the run
+// ends with the time limit's error at the case's line.
+template <size_t N>
+void ExpectStoppedByTheTimeLimit(const TimeLimitCase (&cases)[N], const char* module,
+                                 const std::vector<Variant>& args) {
+    for (const TimeLimitCase& c : cases) {
+        ScriptEngine e;
+        e.setTimeout(0);
+        ASSERT_TRUE(e.addCode(QString::fromUtf8(module).arg(QString::fromUtf8(c.body)))) << c.name;
+        e.setTimeout(1);
+        std::vector<Variant> given = args;
+        EXPECT_FALSE(e.run(QStringLiteral("Main"), given)) << c.name;
+        EXPECT_EQ(e.lastError().number, script::kErrTimeout) << c.name << ": " << e.lastError().text().toStdString();
+        EXPECT_EQ(e.lastError().line, c.line) << c.name;
+    }
+}
+
+}  // namespace
+
 TEST(ScriptLimits, TimeLimitReachesInsideLongBuiltIns) {
-    struct Case {
-        const char* name;
-        const char* body;  // Main(s, list, code): s is 4M "a", list a million "ab", code 100,000 lines
-        int line;          // of the built-in, counted from Main's line
-    };
-    const Case cases[] = {
+    // Main(s, list, code): s is 4M "a", list a million "ab", code 100,000 lines.
+    const TimeLimitCase cases[] = {
         {"RegExp.Execute, a match per character",
          "Set re = New RegExp\n re.Global = True\n re.Pattern = \"a\"\n Set m = re.Execute(Left(s, 100000))", 5},
         {"RegExp.Replace, a match per character",
@@ -208,16 +232,40 @@ TEST(ScriptLimits, TimeLimitReachesInsideLongBuiltIns) {
     std::vector<Variant> items(1000000, Variant(QStringLiteral("ab")));
     const Variant list = Variant::makeArray(std::move(items));
     const QString code = QStringLiteral("x = 1\n").repeated(100000);
-    for (const Case& c : cases) {
-        ScriptEngine e;
-        ASSERT_TRUE(e.addCode(QStringLiteral("Function Main(s, list, code)\n %1\nEnd Function\n").arg(QString::fromUtf8(c.body))))
-            << c.name;
-        e.setTimeout(1);
-        std::vector<Variant> args{Variant(QString(4000000, u'a')), list, Variant(code)};
-        EXPECT_FALSE(e.run(QStringLiteral("Main"), args)) << c.name;
-        EXPECT_EQ(e.lastError().number, script::kErrTimeout) << c.name << ": " << e.lastError().text().toStdString();
-        EXPECT_EQ(e.lastError().line, c.line) << c.name;
-    }
+    ExpectStoppedByTheTimeLimit(cases, "Function Main(s, list, code)\n %1\nEnd Function\n",
+                                {Variant(QString(4000000, u'a')), list, Variant(code)});
+}
+
+// A copy of a whole collection, and a new array, count their elements toward the time limit as
+// Join does, so a loop of a few turns (too few for the turns alone to reach a check of the clock)
+// that copies or makes a large one each time ends at the limit, not minutes later.
+TEST(ScriptLimits, TimeLimitCountsWholeCollectionCopies) {
+    // Main(huge): huge and the module's h and g (fixed) are million-element arrays; d a module
+    // dictionary of 100,000 keys.
+    const TimeLimitCase cases[] = {
+        {"d.Keys, 20 times", "For i = 1 To 20\n  k = d.Keys\n Next", 3},
+        {"d.Items, 20 times", "For i = 1 To 20\n  k = d.Items\n Next", 3},
+        {"For Each over the dictionary, left at its first key, 20 times",
+         "For i = 1 To 20\n  For Each k In d\n   Exit For\n  Next\n Next", 3},
+        {"an array's copy on its first write, 20 times", "For i = 1 To 20\n  b = huge\n  b(0) = i\n Next", 4},
+        {"an array changed through a ByVal copy, 20 times", "For i = 1 To 20\n  Change huge\n Next", 7},
+        {"an array bound to a ByRef parameter, assigned 20 times", "Pin h(0)", 9},
+        {"ReDim of a million elements, 20 times", "For i = 1 To 20\n  ReDim a(999999)\n Next", 3},
+        {"Erase of a fixed array of a million, 20 times", "For i = 1 To 20\n  Erase g\n Next", 3},
+        {"a procedure's own array of a million, 20 calls", "For i = 1 To 20\n  MakeLocal\n Next", 3},
+        {"an object with an array field of a million, 20 made", "For i = 1 To 20\n  Set o = New Big\n Next", 3},
+    };
+    std::vector<Variant> items(1000000, Variant(1));
+    ExpectStoppedByTheTimeLimit(cases,
+                                "Function Main(huge)\n %1\nEnd Function\n"
+                                "Sub Change(ByVal a)\n  a(0) = 2\nEnd Sub\n"
+                                "Sub Pin(x)\n  For i = 1 To 20\n    b = h\n  Next\nEnd Sub\n"
+                                "Sub MakeLocal()\n  Dim a(999999)\nEnd Sub\n"
+                                "Class Big\n  Dim f(999999)\nEnd Class\n"
+                                "ReDim h(999999)\nDim g(999999)\n"
+                                "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+                                "For i = 1 To 100000\n  d.Add i, i\nNext\n",
+                                {Variant::makeArray(std::move(items))});
 }
 
 TEST(ScriptLimits, StopFlagEndsARunningCallAndTheEngineStaysUsable) {

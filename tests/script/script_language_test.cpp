@@ -631,6 +631,26 @@ TEST(ScriptText, FilterEscapeAndByteFunctions) {
     checkPrograms(cases);
 }
 
+// ChrW takes the signed codes AscW gives as well as 0..65535: every code unit goes there and
+// back, and a negative code names the unit 65536 above it.
+TEST(ScriptText, ChrWAndAscWAgreeOverTheWholeRange) {
+    const char* const cases[][2] = {
+        {R"VB(For c = -32768 To 65535
+  s = ChrW(c)
+  w = AscW(s)
+  If c < 32768 Then u = c Else u = c - 65536
+  If Len(s) <> 1 Or w <> u Or ChrW(w) <> s Or ChrW(c - 65536 * (c < 0)) <> s Then bad = bad & " " & c
+Next
+Main = "[" & bad & "] " & TypeName(w))VB", "[] Integer"},
+        {"Main = ChrW(&HFF21) & AscW(ChrW(&HFF21)) & (ChrW(-223) = ChrW(65313))", "Ａ-223True"},
+        {"Main = AscW(ChrW(-32768)) & \" \" & AscW(ChrW(-1)) & \" \" & (ChrW(-1) = ChrW(65535))", "-32768 -1 True"},
+        {"Main = ChrW(-32769)", "ERR 5"},
+        {"Main = ChrW(65536)", "ERR 5"},
+        {"Main = ChrW(Null)", "ERR 94"},
+    };
+    checkPrograms(cases);
+}
+
 TEST(ScriptBuiltins, EngineLocaleColourAndErrHelp) {
     const char* const cases[][2] = {
         {"Main = ScriptEngine & \" \" & ScriptEngineMajorVersion & \".\" & ScriptEngineMinorVersion", "VBScript 5.8"},

@@ -452,6 +452,121 @@ End Function
     }
 }
 
+// Removed keys leave the rest as they were: their order, their items, the keys found by every
+// form they take, For Each, renames and adds after them, also once the removals pass half the
+// dictionary and many times over.
+TEST(ScriptObjects, DictionaryAfterManyRemovals) {
+    runAll({
+        {"half removed from the start, more from the end", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 1 To 1000
+    d.Add i, "v" & i
+  Next
+  For i = 1 To 1000 Step 2
+    d.Remove i
+  Next
+  For i = 1000 To 900 Step -2
+    d.Remove i
+  Next
+  k = d.Keys
+  it = d.Items
+  For j = 0 To UBound(k)
+    If k(j) <> 2 * j + 2 Or it(j) <> "v" & k(j) Or d(k(j)) <> it(j) Then bad = bad & " " & j
+  Next
+  r = d.Count & " " & UBound(k) & " " & k(448) & bad & " "
+  Main = r & d.Exists(1) & d.Exists(2) & d.Exists(900) & d.Exists(898)
+End Function
+)VB", "449 448 898 FalseTrueFalseTrue"},
+        {"a removed key added again goes last, also when read", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  d.Add "a", 1
+  d.Add "b", 2
+  d.Add "c", 3
+  d.Remove "a"
+  d.Add "a", 4
+  d.Remove "b"
+  x = d("b")
+  Main = Join(d.Keys, "") & " " & Join(d.Items, ",") & " " & d.Count & IsEmpty(x)
+End Function
+)VB", "cab 3,4, 3True"},
+        {"the empty text and Empty as keys outlive removals around them", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  d.Add vbNullString, "e"
+  For n = 1 To 3
+    For i = 1 To 100
+      d.Add i, i
+    Next
+    For i = 1 To 100
+      d.Remove i
+    Next
+  Next
+  r = d.Count & d.Exists("") & d.Exists(Empty) & d("") & UBound(d.Keys) & "|"
+  d.Remove Empty
+  r = r & d.Count & d.CompareMode & UBound(d.Keys) & "|"
+  d.CompareMode = vbTextCompare
+  d.Add "A", 1
+  d.Add "", 2
+  d.Remove "a"
+  Main = r & d.Exists("a") & d.Exists(Empty) & d.Count
+End Function
+)VB", "1TrueTruee0|00-1|FalseTrue1"},
+        {"For Each, Key and Add after removals", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 1 To 10
+    d.Add i, i
+  Next
+  For i = 1 To 8
+    d.Remove i
+  Next
+  d.Key(9) = "nine"
+  d.Add 1, 1
+  For Each k In d
+    r = r & k & ","
+  Next
+  Main = r & " " & d.Count & " " & d("nine") & d.Exists(9)
+End Function
+)VB", "nine,10,1, 3 9False"},
+        {"RemoveAll after removals", R"VB(
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 1 To 10
+    d.Add i, i
+  Next
+  d.Remove 3
+  d.RemoveAll
+  d.Add 3, "x"
+  Main = d.Count & Join(d.Keys, ",") & d(3) & d.Exists(1)
+End Function
+)VB", "13xFalse"},
+        // The removed item's terminate sees the dictionary without it, and may remove more.
+        {"a terminate that runs inside Remove and removes another key", R"VB(
+Dim log
+Class Watch
+  Public d
+  Sub Class_Terminate
+    d.Remove "a"
+    log = d.Count & Join(d.Keys, "")
+  End Sub
+End Class
+Function Main()
+  Set d = CreateObject("Scripting.Dictionary")
+  d.Add "a", 1
+  Set w = New Watch
+  Set w.d = d
+  d.Add "w", w
+  Set w = Nothing
+  d.Add "b", 2
+  d.Remove "w"
+  Main = log & " " & Join(d.Keys, "") & d.Count & d.Exists("w") & d.Exists("a")
+End Function
+)VB", "1b b1FalseFalse"},
+    });
+}
+
 TEST(ScriptObjects, RegExp) {
     runAll({
         {"Execute, Matches, Match, SubMatches, Replace, Test, flags", R"VB(

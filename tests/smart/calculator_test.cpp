@@ -691,6 +691,19 @@ TEST(SchemeList, XmlRecordsFromTheHomeServer) {
     EXPECT_EQ(smart::SchemeListPath(true, true), QStringLiteral("/3d/T_p3.xml"));
 }
 
+// The list's server failing is said with its own status, never with the network layer's number
+// (Qt's 401 for a 500 read as "unauthorised").
+TEST(SchemeList, AServerErrorIsSaidWithItsStatus) {
+    testsupport::HttpServer server;
+    SchemeCalculator c;
+    for (const int status : {500, 401, 404}) {
+        server.serve(QStringLiteral("/3d/3d.xml"), "oops", status, "text/plain");
+        c.clearError();
+        c.loadSchemeList(server.url(QStringLiteral("/3d/3d.xml")));
+        EXPECT_EQ(c.lastError(), QStringLiteral("服务器回答 HTTP %1").arg(status));
+    }
+}
+
 TEST(BacktestRun, RunsRecordsSkipsBadOnesAndSummarises) {
     CalcEnv env(MixedHistory(120));
     SchemeCalculator& c = env.calc;

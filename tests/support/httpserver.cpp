@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/socket.h>
+
 namespace testsupport {
 
 struct HttpServer::State {
@@ -81,8 +83,18 @@ void Send(QTcpSocket* socket, const HttpResponse& r, bool headOnly) {
     }
     if (!headOnly) {
         const QByteArray body = r.sendBytes < 0 ? r.body : r.body.left(r.sendBytes);
-        socket->write(r.chunked && !body.isEmpty() ? QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n"
+        const QByteArray end = r.reset ? QByteArray() : QByteArray("0\r\n\r\n");
+        socket->write(r.chunked && !body.isEmpty() ? QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n" + end
                                                    : body);
+    }
+    if (r.reset) {
+        // Everything written reaches the system first; closing with a zero linger then sends RST.
+        while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(5000)) {
+        }
+        const linger now{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+        return;
     }
     socket->disconnectFromHost();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A small real HTTP/1.1 server on 127.0.0.1 (random port) for tests: bytes or files per path,
-// any status code, truncated bodies, bodies without a length, and delays before answering.
+// any status code, truncated bodies, bodies without a length, connections reset, and delays
+// before answering.
 //
 // By default it runs on its own thread, so it keeps answering while the test thread blocks
 // (QProcess::waitForFinished, a synchronous download, a sleep). With Threading::CallerThread it
@@ -42,6 +43,10 @@ struct HttpResponse {
     qint64 endlessLimit = 0;
     // Set: while it is true, an endless stream sends its head and first piece only, then goes on.
     std::shared_ptr<std::atomic<bool>> held;
+    // true: once the body (or its first sendBytes bytes) went out, the connection is reset (a
+    // TCP RST, as a crashed server or a middlebox makes) instead of closed in order. A chunked
+    // body then lacks its last chunk.
+    bool reset = false;
     // Extra header lines, e.g. {"Location", "/elsewhere"}.
     QList<QPair<QByteArray, QByteArray>> headers;
 };

@@ -9,8 +9,9 @@
 
 namespace testsupport {
 
+// atStart runs once the application is made, before any test.
 template <class Application>
-int RunAllTests(int argc, char** argv) {
+int RunAllTests(int argc, char** argv, void (*atStart)() = nullptr) {
     // As the program's main does: scripts run on this thread.
     script::GrowFirstThreadStack();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -23,6 +24,7 @@ int RunAllTests(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SIFMORA_DIR")) qputenv("SIFMORA_DIR", programDir.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     Application app(argc, argv);
+    if (atStart) atStart();
     return RUN_ALL_TESTS();
 }
 

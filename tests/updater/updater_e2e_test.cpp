@@ -59,6 +59,20 @@ TEST_F(UpdateProgramTest, NewerVersionReplacesRunningProgramAndStartsIt) {
     EXPECT_TRUE(platform::IsInstanceRunning("Sifmora"));
 }
 
+// The program's address answers with a redirection that carries a body of its own (a server's
+// "moved" page, here 1 MB): it is followed at once, and the program behind it is installed.
+TEST_F(UpdateProgramTest, ProgramBehindARedirectionWithALargeBodyIsInstalled) {
+    serveServerLog(newerLog());
+    server.serve("/mirror/3Dbak.exe", newProgram);
+    server.setResponse("/files/3Dbak.exe", {.status = 302, .body = QByteArray(1024 * 1024, 'm'), .contentType = "text/html",
+                                            .headers = {{"Location", server.url("/mirror/3Dbak.exe").toUtf8()}}});
+    runUpdate();
+    ASSERT_TRUE(WaitFor([this] { return !fakeEvents().isEmpty(); }));
+    EXPECT_EQ(fakeStory(), QStringList{"started SIFMORA-NEW-0007"});
+    EXPECT_EQ(dir.read("Sifmora"), newProgram);
+    EXPECT_EQ(messages(), QStringList());
+}
+
 TEST_F(UpdateProgramTest, NewerVersionWithoutRunningProgramSwapsAndStartsIt) {
     serveServerLog(newerLog());
     runUpdate();

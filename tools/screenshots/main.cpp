@@ -6,12 +6,15 @@
 #include "history/windows/settingswindow.h"
 #include "common/appstate.h"
 #include "common/atomicfile.h"
+#include "common/paths.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/trayicon.h"
 #include "platform/ui/clicksource.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pageresources.h"
 #include "platform/ui/pagewindow.h"
 #include "platform/ui/tablefont.h"
+#include "platform/ui/webview.h"
 #include "smart/windows/smartsystemwindow.h"
 #include "smart/verificationtexts.h"
 #include "startup/startupwindow.h"
@@ -20,11 +23,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
 #include <QTreeWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -33,6 +42,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 #include <functional>
@@ -115,12 +125,76 @@ void Press(QWidget* parent, const char* name) {
     }
 }
 
+// Waits until the page window's view has its page and every picture at the view's width.
+void SettlePage(ui::PageWindow* page) {
+    for (int i = 0; i < 400 && (page->view()->busy() || page->view()->loadingResources()); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(15);
+    }
+    Settle();
+}
+
+// A picture with a gradient, a frame and a label, so that its scale and shape can be seen.
+QByteArray DrawnPicture(int width, int height, const QString& label) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(0x20, 0x60, 0xa0));
+    gradient.setColorAt(1, QColor(0xe0, 0xa0, 0x40));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QPen(Qt::white, 6));
+    painter.drawRect(image.rect().adjusted(3, 3, -3, -3));
+    QFont font = painter.font();
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, label);
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+// A page of pictures in the page window, narrowed and widened again: the pictures follow its
+// width, and one narrower than the view is shown at its own size.
+void ShootPagePictures(QWidget* owner) {
+    const QDir home(common::ProgramFile(QStringLiteral("home")));
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        const char* label;
+    } pictures[] = {{"shots-wide.png", 1200, 400, "1200 × 400"}, {"shots-tall.png", 420, 900, "420 × 900"}};
+    QString html = QStringLiteral("<html><body><p>图片随窗口宽度缩放：</p>");
+    for (const auto& p : pictures) {
+        QFile file(home.filePath(QString::fromLatin1(p.name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(DrawnPicture(p.width, p.height, QString::fromUtf8(p.label))) < 0) return;
+        html += QStringLiteral("<p><img src=\"%1\"></p>").arg(QString::fromLatin1(p.name));
+    }
+    QFile page(home.filePath(QStringLiteral("shots-pictures.htm")));
+    if (!page.open(QIODevice::WriteOnly) || page.write((html + QStringLiteral("</body></html>")).toUtf8()) < 0) return;
+    page.close();
+    if (!ui::ShowPage(QUrl::fromLocalFile(page.fileName()).toString(), QStringLiteral("图片"), owner)) return;
+    auto* window = owner->findChild<ui::PageWindow*>(QStringLiteral("PageWindow"));
+    if (!window) return;
+    const QSize size = window->size();
+    window->resize(320, 560);
+    SettlePage(window);
+    Shoot(window, QStringLiteral("PageWindow_pictures_narrow"));
+    window->resize(1300, 1000);
+    SettlePage(window);
+    Shoot(window, QStringLiteral("PageWindow_pictures_wide"));
+    window->resize(size);
+    window->hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     common::IgnoreFileSizeSignal();  // a picture past a file-size limit is said, not the end of the run
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sifmora"));
+    ui::SetPictureAllocationLimit();  // as the program does, before any page is shown
     QApplication::setWindowIcon(mainwindow::AppIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2) {
@@ -239,6 +313,7 @@ int main(int argc, char** argv) {
         Shoot(page, QStringLiteral("PageWindow_tutorial"));
         page->hide();
     }
+    ShootPagePictures(bench);
     Press(bench, "Command1");  // a base set, so that every filter opener is enabled
     for (int n : {12, 13, 14}) bench->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n))->setText(QStringLiteral("0,1,2"));
     for (const char* opener : {"Command18", "Command19", "Command26", "Command32", "Command27", "Command41", "Command46",

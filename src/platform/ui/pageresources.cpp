@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QPromise>
 #include <QStringList>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -38,15 +40,64 @@ QStringList HomeFolders() {
     return folders;
 }
 
-// What a picture of this size takes decoded (four bytes a pixel); -1 for no size.
-qint64 DecodedBytes(QSize size) { return size.isValid() ? qint64(size.width()) * size.height() * 4 : -1; }
+constexpr qint64 kMegabyte = 1024 * 1024;
 
-// A picture's size as its head tells it, without decoding it; invalid when it tells none.
-QSize PictureSize(const QByteArray& bytes) {
+// A picture's size and the form of its pixels as its head tells them, without decoding it.
+struct PictureHead {
+    QSize size;  // invalid when the head tells none
+    QImage::Format format = QImage::Format_Invalid;
+
+    qint64 pixels() const { return size.isValid() ? qint64(size.width()) * size.height() : -1; }
+    // Four bytes a pixel at least: the reader makes 32-bit pixels of GIF's and of the narrower
+    // ones it is asked to scale.
+    qint64 decodedBytes() const {
+        const qint64 bytesPerPixel = std::max(4, int(QImage::toPixelFormat(format).bitsPerPixel()) / 8);
+        return size.isValid() ? pixels() * bytesPerPixel : -1;
+    }
+};
+
+// The formats whose head tells the size their reader allocates (an icon's, once its first
+// picture is looked into). A picture of any other format tells no size and is left out: what it
+// may allocate is bounded only by the process's limit, far above one picture's share.
+bool HeadTellsTheSize(const QByteArray& format) {
+    static const QList<QByteArray> formats = {"png", "jpeg", "gif", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm", "ico", "cur"};
+    return formats.contains(format);
+}
+
+PictureHead ReadHead(const QByteArray& bytes);
+
+// An icon's (or cursor's) first picture, which its reader decodes, stored as a PNG: the size the
+// icon's directory tells is not that PNG's, which the reader decodes at its own size (a 16 × 16
+// icon held a picture of 3,000 × 3,000 pixels). The other pictures an icon holds are no larger
+// than 256 × 256 by their reader's own bound.
+std::optional<PictureHead> IconPngHead(const QByteArray& bytes) {
+    constexpr int kFirstEntry = 6;
+    if (bytes.size() < kFirstEntry + 16) return std::nullopt;
+    auto number = [&bytes](int at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 |
+               quint32(quint8(bytes[at + 3])) << 24;
+    };
+    const quint32 length = number(kFirstEntry + 8);
+    const quint32 offset = number(kFirstEntry + 12);
+    static const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (offset >= quint32(bytes.size()) || bytes.mid(offset, kPngSignature.size()) != kPngSignature) return std::nullopt;
+    return ReadHead(bytes.mid(offset, std::min<qint64>(length, bytes.size() - qint64(offset))));
+}
+
+PictureHead ReadHead(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).size();
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (!HeadTellsTheSize(format)) return {};
+    if (format == "ico" || format == "cur") {
+        if (const std::optional<PictureHead> png = IconPngHead(bytes)) return *png;
+    }
+    PictureHead head;
+    head.size = reader.size();
+    head.format = reader.imageFormat();
+    return head;
 }
 
 }  // namespace
@@ -76,12 +127,14 @@ bool ReadHomeFile(const QUrl& resource, QByteArray* bytes) {
     return inside && common::ReadRegularFile(path, kResourceLimit, bytes);
 }
 
-qint64 DecodedPictureBytes(const QByteArray& bytes) { return DecodedBytes(PictureSize(bytes)); }
+void SetPictureAllocationLimit() { QImageReader::setAllocationLimit(int(kPagePictureBudget / kMegabyte)); }
 
-QSize ShownPictureSize(QSize size, QSize room) {
-    room = room.expandedTo(QSize(1, 1));
-    if (size.width() <= room.width() && size.height() <= room.height()) return size;
-    return size.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+qint64 DecodedPictureBytes(const QByteArray& bytes) { return ReadHead(bytes).decodedBytes(); }
+
+QSize ShownPictureSize(QSize size, int width) {
+    width = std::max(1, width);
+    if (size.width() <= width) return size;
+    return QSize(width, int(std::max<qint64>(1, (qint64(size.height()) * width + size.width() / 2) / size.width())));
 }
 
 QImage DecodePicture(const PictureJob& job) {
@@ -89,16 +142,20 @@ QImage DecodePicture(const PictureJob& job) {
     buffer.setData(job.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    // Held to the size its head told (in whole megabytes, at least one: Qt takes 0 for no limit),
-    // and read at the size it is shown at: some formats decode at that size at once.
-    constexpr qint64 kMegabyte = 1024 * 1024;
-    reader.setAllocationLimit(int(std::max<qint64>(1, (job.decodedBytes + kMegabyte - 1) / kMegabyte)));
+    // Read at the size it is shown at: some formats decode at that size at once. What it may
+    // allocate was decided by its share of the budget (the one limit of the process is set at
+    // the start, never here: another thread may be reading a larger picture).
     reader.setScaledSize(job.shownSize);
     QImage image = reader.read();
     if (image.isNull()) return {};
     if (image.size() != job.shownSize) image = image.scaled(job.shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The window draws 32-bit premultiplied pixels: converted here, so that the window thread
+    // takes the picture as it is.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return image;
 }
+
+QVariant ShownPicture(QImage picture) { return QPixmap::fromImage(std::move(picture), Qt::NoOpaqueDetection); }
 
 QFuture<QImage> DecodeOnWorker(const PictureJob& job) {
     // The pool belongs to the application, so that it ends, waiting for the one decoding under
@@ -119,18 +176,18 @@ QFuture<QImage> DecodeOnWorker(const PictureJob& job) {
     return future;
 }
 
-std::optional<PictureJob> PageBudget::takePicture(const QByteArray& bytes, QSize room) {
+std::optional<PictureJob> PageBudget::takePicture(const QByteArray& bytes, int width) {
     if (fileBytes_ + bytes.size() > kPageResourceBudget) return std::nullopt;
     // A small file can announce a huge picture: its size is read from the head before decoding.
-    const QSize size = PictureSize(bytes);
-    const qint64 decoded = DecodedBytes(size);
-    if (decoded <= 0 || decoded > std::min(kMaxImagePixels * 4, kPagePictureBudget - decodedBytes_)) return std::nullopt;
-    const qint64 pixels = decoded / 4;
+    const PictureHead head = ReadHead(bytes);
+    const qint64 pixels = head.pixels();
+    const qint64 decoded = head.decodedBytes();
+    if (pixels <= 0 || pixels > kMaxImagePixels || decoded > kPagePictureBudget - decodedBytes_) return std::nullopt;
     const bool onWindowThread = pixels <= kSmallPicturePixels && windowPixels_ + pixels <= kWindowPicturePixels;
     fileBytes_ += bytes.size();
     decodedBytes_ += decoded;
     if (onWindowThread) windowPixels_ += pixels;
-    return PictureJob{bytes, ShownPictureSize(size, room), decoded, onWindowThread};
+    return PictureJob{bytes, head.size, ShownPictureSize(head.size, width), decoded, onWindowThread};
 }
 
 QString PageBudget::takeStyleSheet(const QByteArray& bytes) {

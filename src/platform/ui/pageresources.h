@@ -8,11 +8,12 @@
 //
 // What a page costs is counted in what it takes, not in its file bytes: a small picture file
 // can decode to hundreds of megabytes, so the pictures of a page share a budget of decoded
-// bytes. The view is handed each picture already scaled to what it can show, since it converts
-// a picture whole at every layout pass (a picture of 4000 × 4000 pixels held the window for
-// seconds each time), and only small pictures are decoded on the window thread; the others are
-// decoded on a worker thread and come into the page when they are ready. What the view lays out
-// of the HTML and its style sheets is bounded in pagemarkup.h.
+// bytes, counted by the depth each picture's head tells. The view is handed each picture already
+// scaled to what it can show and as a pixmap, since it converts an image whole at every layout
+// pass (a picture of 4000 × 4000 pixels held the window for seconds each time), and only small
+// pictures are decoded on the window thread; the others are decoded on a worker thread and come
+// into the page when they are ready. What the view lays out of the HTML and its style sheets is
+// bounded in pagemarkup.h.
 #include "common/localfile.h"
 #include "platform/ui/pagemarkup.h"
 
@@ -36,8 +37,6 @@ inline constexpr qint64 kPagePictureBudget = 128LL * 1024 * 1024;      // decode
 // pictures (about 30 ms of work); a worker thread decodes the others.
 inline constexpr qint64 kSmallPicturePixels = 256 * 256;
 inline constexpr qint64 kWindowPicturePixels = 2 * 1024 * 1024;  // one page's, on the window thread
-// A picture is shown no wider than the view's text and no taller than this many views.
-inline constexpr int kPictureViewsHigh = 4;
 
 enum class ResourcePlace { LeftOut, HomeFile, PageServer };
 
@@ -50,24 +49,40 @@ ResourcePlace PlaceOf(int type, const QUrl& page, const QUrl& resource);
 // kResourceLimit bytes, opened without blocking. False for anything else.
 bool ReadHomeFile(const QUrl& resource, QByteArray* bytes);
 
-// The bytes a picture takes once decoded (four per pixel), read from its head without decoding
-// it; -1 when its format does not tell.
+// Sets what reading one picture may allocate, for the whole process (Qt keeps one limit), to the
+// most a page's budget lets one picture take. Called once, at the start of every program that
+// shows pages, before any picture is read: the budget, read from each picture's head before it
+// is decoded, decides what is decoded, and a reader on one thread never meets a limit another
+// thread set for a smaller picture.
+void SetPictureAllocationLimit();
+
+// The bytes a picture takes once decoded, read from its head without decoding it: its pixels by
+// the depth the head tells (eight bytes for a 16-bit PNG), at least four bytes a pixel, which is
+// what the reader makes of the narrower ones; -1 when its format does not tell its size.
 qint64 DecodedPictureBytes(const QByteArray& bytes);
 
-// The size a picture of size is shown at in room: its own when it fits, else scaled down to
-// fit with its shape kept.
-QSize ShownPictureSize(QSize size, QSize room);
+// The size a picture of size is shown at in a view whose text is width wide: its own when it
+// fits the width, else scaled down to the width with its shape kept. A tall picture keeps its
+// height; the view scrolls.
+QSize ShownPictureSize(QSize size, int width);
 
-// A picture to decode: its file, the size it is shown at, the bytes it takes decoded at its full
-// size (what reading it may allocate) and whether the window thread decodes it.
+// A picture to decode: its file, its size, the size it is shown at, the bytes it takes decoded
+// at its full size (what reading it may allocate) and whether the window thread decodes it.
 struct PictureJob {
     QByteArray bytes;
+    QSize size;
     QSize shownSize;
     qint64 decodedBytes = 0;
     bool onWindowThread = false;
 };
-// The picture decoded at its shown size, on any thread; a null image when it does not decode.
+// The picture decoded at its shown size, on any thread, in 32-bit pixels as the window draws
+// them; a null image when it does not decode.
 QImage DecodePicture(const PictureJob& job);
+// What the view is handed for a decoded picture, on the window thread: a pixmap holding the
+// picture's own pixels. The view turns a picture into a pixmap at every layout, which for a
+// page of tall pictures held the window for a tenth of a second at each arrival; a pixmap it
+// takes as it is.
+QVariant ShownPicture(QImage picture);
 // The same on the pages' worker thread: one for the program, so that pictures are decoded one at
 // a time and a page's decoding holds at most one full-size picture in memory.
 QFuture<QImage> DecodeOnWorker(const PictureJob& job);
@@ -78,10 +93,10 @@ QFuture<QImage> DecodeOnWorker(const PictureJob& job);
 // (kMaxStyleRules, kMaxStyleText). A resource that passes a budget is left out and takes nothing.
 class PageBudget {
 public:
-    // A picture's share, to be decoded at its size in room (the view's): none when its head tells
-    // no size, or it passes the file or the decoded budget. A picture that then fails to decode
-    // keeps its share.
-    std::optional<PictureJob> takePicture(const QByteArray& bytes, QSize room);
+    // A picture's share, to be decoded at its size in a view whose text is width wide: none when
+    // its head tells no size, or it passes the file or the decoded budget. A picture that then
+    // fails to decode keeps its share; one decoded again at another width takes nothing more.
+    std::optional<PictureJob> takePicture(const QByteArray& bytes, int width);
     // A style sheet's text within what the page's sheets have left; empty (left out) when none fits.
     QString takeStyleSheet(const QByteArray& bytes);
     // The part of a page's HTML the view lays out (PageWithinBudget); its own style sheets take

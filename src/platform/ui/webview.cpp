@@ -17,6 +17,10 @@
 #include <QTimer>
 
 namespace ui {
+namespace {
+// How long the view's width stays still before its pictures follow it.
+constexpr int kRescaleDelayMs = 150;
+}  // namespace
 
 WebView::WebView(QWidget* parent) : QTextBrowser(parent) {
     manager_ = new QNetworkAccessManager(this);
@@ -25,6 +29,10 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent) {
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         Navigate(QUrl(location_).resolved(url).toString());
     });
+    // Pictures follow the width once the resizing pauses, not at every step of a drag.
+    rescaling_.setSingleShot(true);
+    rescaling_.setInterval(kRescaleDelayMs);
+    connect(&rescaling_, &QTimer::timeout, this, &WebView::rescalePictures);
 }
 
 WebView::~WebView() {
@@ -91,8 +99,8 @@ void WebView::Navigate(const QString& address) {
         });
         return;
     }
-    QNetworkReply* reply = manager_->get(platform::FreshRequest(url, timeoutMs));
-    platform::LimitReply(reply, platform::kPageLimit, timeoutMs);  // an endless page fails like a lost one
+    // An endless page fails like a lost one.
+    QNetworkReply* reply = platform::GetPage(manager_, url, platform::kPageLimit, timeoutMs);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
 }
@@ -107,7 +115,7 @@ void WebView::finished(QNetworkReply* reply) {
     if (reply != reply_) return;
     reply_ = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = platform::ReplyBody(reply);
+    const QByteArray body = reply->readAll();
     emit downloadComplete();
     const bool isHttp = reply->url().scheme().startsWith(QLatin1String("http"));
     if (reply->error() != QNetworkReply::NoError || (isHttp && (status < 200 || status > 299))) {
@@ -162,8 +170,7 @@ QVariant WebView::loadResource(int type, const QUrl& name) {
 
 void WebView::fetchResource(int type, const QUrl& name, const QUrl& url) {
     // A redirection may not lead to another server.
-    QNetworkReply* reply = manager_->get(platform::FreshRequest(url, timeoutMs, QNetworkRequest::SameOriginRedirectPolicy));
-    platform::LimitReply(reply, kResourceLimit, timeoutMs);
+    QNetworkReply* reply = platform::GetPage(manager_, url, kResourceLimit, timeoutMs, platform::RedirectScope::SameHost);
     resourceReplies_ << reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, type, name] { resourceArrived(reply, type, name); });
 }
@@ -173,7 +180,7 @@ void WebView::resourceArrived(QNetworkReply* reply, int type, const QUrl& name) 
     resourceReplies_.removeAll(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) return;
-    const QVariant value = valueOf(type, name, platform::ReplyBody(reply));
+    const QVariant value = valueOf(type, name, reply->readAll());
     if (!IsLeftOut(value)) addResource(name, value);
 }
 
@@ -181,35 +188,78 @@ void WebView::resourceArrived(QNetworkReply* reply, int type, const QUrl& name) 
 // picture decoded here; a larger picture is left out until a worker has decoded it.
 QVariant WebView::valueOf(int type, const QUrl& name, const QByteArray& bytes) {
     if (type == QTextDocument::StyleSheetResource) return budget_.takeStyleSheet(bytes);
-    const std::optional<PictureJob> job = budget_.takePicture(bytes, pictureRoom());
+    const std::optional<PictureJob> job = budget_.takePicture(bytes, pictureWidth());
     if (!job) return LeftOutResource(type);
+    pictures_.insert(name, *job);
     if (!job->onWindowThread) {
         decodeLater(name, *job);
         return LeftOutResource(type);
     }
-    const QImage picture = DecodePicture(*job);
-    return picture.isNull() ? LeftOutResource(type) : QVariant(picture);
+    QImage picture = DecodePicture(*job);
+    if (!picture.isNull()) return ShownPicture(std::move(picture));
+    pictures_.remove(name);  // not decoded again at another width
+    return LeftOutResource(type);
 }
 
-// What the view shows of a picture: the width of its text once a scroll bar takes its room, and
-// kPictureViewsHigh views high. A view not shown yet may grow to its screen.
-QSize WebView::pictureRoom() const {
+// The width of the view's text once a scroll bar takes its room. A view not shown yet may grow
+// to its screen; it is fitted when shown.
+int WebView::pictureWidth() const {
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int margins = 2 * int(document()->documentMargin());
-    QSize room(contentsRect().width() - bar - margins, contentsRect().height());
-    if (!isVisible() && screen()) room = room.expandedTo(screen()->availableSize());
-    return {room.width(), room.height() * kPictureViewsHigh};
+    int width = contentsRect().width() - bar - margins;
+    if (!isVisible() && screen()) width = std::max(width, screen()->availableSize().width());
+    return width;
+}
+
+void WebView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    if (!pictures_.isEmpty()) rescaling_.start();
+}
+
+void WebView::showEvent(QShowEvent* event) {
+    QTextBrowser::showEvent(event);
+    // Pictures taken while the view was hidden were fitted to its screen.
+    if (!pictures_.isEmpty()) rescaling_.start();
+}
+
+// Every picture whose shown size the view's width changes is decoded again from its file, where
+// it was decoded first: the window thread's small ones at once, the others on the worker; the
+// page keeps the picture it has until then.
+void WebView::rescalePictures() {
+    if (!isVisible()) return;  // showing it again fits them
+    const int width = pictureWidth();
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+        PictureJob& job = it.value();
+        const QSize shown = ShownPictureSize(job.size, width);
+        if (shown == job.shownSize) continue;
+        job.shownSize = shown;
+        if (!job.onWindowThread) {
+            decodeLater(it.key(), job);
+        } else if (QImage picture = DecodePicture(job); !picture.isNull()) {
+            addResource(it.key(), ShownPicture(std::move(picture)));
+        }
+    }
 }
 
 void WebView::decodeLater(const QUrl& name, const PictureJob& job) {
+    if (QFutureWatcher<QImage>* older = decodings_.take(name)) {
+        older->disconnect(this);
+        older->cancel();
+        older->deleteLater();
+    }
     auto* watcher = new QFutureWatcher<QImage>(this);
-    decodings_ << watcher;
+    decodings_.insert(name, watcher);
     connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, name] {
-        decodings_.removeAll(watcher);
+        decodings_.remove(name);
         watcher->deleteLater();
-        const QFuture<QImage> future = watcher->future();
-        if (future.isCanceled() || future.resultCount() == 0 || future.result().isNull()) return;
-        addResource(name, future.result());
+        QFuture<QImage> future = watcher->future();
+        if (future.isCanceled() || future.resultCount() == 0) return;
+        QImage picture = future.takeResult();  // the only copy, which the pixmap then takes
+        if (picture.isNull()) {
+            pictures_.remove(name);  // not decoded again at another width
+            return;
+        }
+        addResource(name, ShownPicture(std::move(picture)));
     });
     watcher->setFuture(DecodeOnWorker(job));
 }
@@ -244,6 +294,8 @@ void WebView::dropResources() {
         watcher->deleteLater();
     }
     decodings_.clear();
+    rescaling_.stop();
+    pictures_.clear();
     resources_.clear();
     budget_.reset();
 }

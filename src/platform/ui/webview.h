@@ -3,7 +3,9 @@
 // HTML, and reports the browser events the windows use. Links open in the same view. Every page
 // shown in the program goes through it, so its images and style sheets follow one rule
 // (pageresources.h): the home folder's regular files or the page's own server, bounded; its
-// pictures scaled to what the view shows, and the large ones decoded on a worker thread.
+// pictures scaled to what the view shows, and the large ones decoded on a worker thread. When
+// the view changes width, its pictures are decoded again from their files (kept within the
+// page's budget) at the new width, once the resizing pauses.
 #include "platform/ui/pageresources.h"
 
 #include <QFutureWatcher>
@@ -13,6 +15,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
@@ -40,8 +43,11 @@ public:
     // and style sheets.
     void showHtml(const QString& html, const QString& address);
     // Images and style sheets of the page's server still on their way, or pictures still being
-    // decoded; each is added when it is ready, or stays left out.
-    bool loadingResources() const { return !resourceReplies_.isEmpty() || !decodings_.isEmpty(); }
+    // decoded (at the page's loading or after a resize); each is added when it is ready, or stays
+    // left out.
+    bool loadingResources() const {
+        return !resourceReplies_.isEmpty() || !decodings_.isEmpty() || rescaling_.isActive();
+    }
 
     // Time limit per page, and per image or style sheet.
     int timeoutMs = 15000;
@@ -49,6 +55,8 @@ public:
 protected:
     // The document asks here for every image and style sheet it names (never reads one itself).
     QVariant loadResource(int type, const QUrl& name) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 signals:
     void documentComplete(const QString& url);           // a page (error pages included) was shown
@@ -67,7 +75,8 @@ private:
     void fetchResource(int type, const QUrl& name, const QUrl& url);
     void resourceArrived(QNetworkReply* reply, int type, const QUrl& name);
     QVariant valueOf(int type, const QUrl& name, const QByteArray& bytes);
-    QSize pictureRoom() const;
+    int pictureWidth() const;
+    void rescalePictures();
     void decodeLater(const QUrl& name, const PictureJob& job);
     void addResource(const QUrl& name, const QVariant& value);
 
@@ -81,7 +90,11 @@ private:
     // included), what is on its way, and what they have taken of the page's budget.
     QHash<QUrl, QVariant> resources_;
     QList<QPointer<QNetworkReply>> resourceReplies_;
-    QList<QFutureWatcher<QImage>*> decodings_;
+    // The page's pictures with their files and the size each is shown (or being decoded) at, and
+    // the decodings under way by name: a newer one for a name replaces the older.
+    QHash<QUrl, PictureJob> pictures_;
+    QHash<QUrl, QFutureWatcher<QImage>*> decodings_;
+    QTimer rescaling_;  // runs while the view is being resized
     PageBudget budget_;
     bool refreshPending_ = false;
 };
