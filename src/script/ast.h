@@ -1,10 +1,10 @@
 #pragma once
 // Compiled form of a script: a tree with names resolved to vars. The state it runs against is
 // in interp.h. Internal to the engine.
+#include "nametable.h"
 #include "ops.h"
 #include "variant.h"
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -124,8 +124,8 @@ struct Proc {
     std::vector<int> dynamicArrays;  // Dim a(): an array with no elements yet
     bool localArrays = false;        // either of the two is not empty
     Block body;
-    QHash<QString, int> localNames;  // lower case -> slot, for code run by Execute and Eval
-    QHash<QString, int> implicitNames;  // undeclared names: the module's variable, else this slot
+    NameTable<int> localNames;  // lower case -> slot, for code run by Execute and Eval
+    NameTable<int> implicitNames;  // undeclared names: the module's variable, else this slot
     ClassDef* owner = nullptr;       // the class of a method
 };
 

@@ -120,7 +120,7 @@ Variant splitText(Interp& I, const std::vector<Variant>& a) {
 // ranges the system defines. A number that is no such id is error 447 (no such locale); a
 // tag not in the list is error 5.
 int32_t localeId(const std::vector<Variant>& a) {
-    static const QHash<QString, int32_t> tags = {
+    static const NameTable<int32_t> tags = {
         {"zh-cn", 2052}, {"zh-sg", 4100}, {"zh-tw", 1028}, {"zh-hk", 3076}, {"zh-mo", 5124},
         {"en-us", 1033}, {"en-gb", 2057}, {"ja-jp", 1041}, {"ja", 1041},    {"ko-kr", 1042},
         {"ko", 1042},    {"de-de", 1031}, {"fr-fr", 1036}, {"it-it", 1040}, {"it-ch", 2064},
@@ -139,10 +139,10 @@ int32_t localeId(const std::vector<Variant>& a) {
         const QString tag = a[0].stringValue().trimmed().toLower();
         if (tag.isEmpty())
             return kSystemLocale;
-        const auto it = tags.constFind(tag);
-        if (it == tags.constEnd())
+        const auto it = tags.find(tag);
+        if (it == tags.end())
             Throw(5);
-        return *it;
+        return it->second;
     }
     const int32_t id = IntArgument(a[0]);
     if (id == 0 || id == 1024 || id == 2048)
@@ -200,14 +200,14 @@ Qt::CaseSensitivity CompareMode(const std::vector<Variant>& a, size_t i) {
 
 
 QString UnsupportedReason(const QString& key) {
-    static const QHash<QString, QString> r = [] {
-        QHash<QString, QString> m;
+    static const NameTable<QString> r = [] {
+        NameTable<QString> m;
         const QString ui = QStringLiteral("此脚本引擎不支持“%1”");
         for (const char* n : {"LoadPicture"})
-            m.insert(QString::fromLatin1(n).toLower(), ui.arg(QLatin1String(n)));
+            m.emplace(QString::fromLatin1(n).toLower(), ui.arg(QLatin1String(n)));
         return m;
     }();
-    return r.value(key);
+    return FindName(r, key, QString());
 }
 
 namespace {
@@ -707,15 +707,14 @@ std::span<const Builtin> CoreBuiltins() {
 }
 
 const Builtin* FindBuiltin(const QString& key) {
-    static const QHash<QString, const Builtin*> index = [] {
-        QHash<QString, const Builtin*> m;
+    static const NameTable<const Builtin*> index = [] {
+        NameTable<const Builtin*> m;
         for (auto group : {CoreBuiltins(), DateBuiltins(), FormatBuiltins(), TextBuiltins()})
             for (const Builtin& b : group)
-                if (!m.contains(QString::fromLatin1(b.name)))  // the first group's row wins
-                    m.insert(QString::fromLatin1(b.name), &b);
+                m.emplace(QString::fromLatin1(b.name), &b);  // the first group's row wins
         return m;
     }();
-    return index.value(key, nullptr);
+    return FindName(index, key, static_cast<const Builtin*>(nullptr));
 }
 
 }  // namespace script

@@ -4,9 +4,9 @@
 namespace script {
 
 bool FindConstant(const QString& key, Variant* value) {
-    static const QHash<QString, Variant> c = [] {
-        QHash<QString, Variant> m;
-        auto text = [&m](const char* name, QString v) { m.insert(QString::fromLatin1(name), Variant(v)); };
+    static const NameTable<Variant> c = [] {
+        NameTable<Variant> m;
+        auto text = [&m](const char* name, QString v) { m.emplace(QString::fromLatin1(name), Variant(v)); };
         text("vbcrlf", QStringLiteral("\r\n"));
         text("vbnewline", QStringLiteral("\r\n"));
         text("vbcr", QStringLiteral("\r"));
@@ -16,8 +16,8 @@ bool FindConstant(const QString& key, Variant* value) {
         text("vbverticaltab", QString(QChar(11)));
         text("vbnullstring", QString());
         text("vbnullchar", QString(QChar(0)));
-        auto num = [&m](const char* name, int v) { m.insert(QString::fromLatin1(name), Variant(v)); };
-        auto lng = [&m](const char* name, int32_t v) { m.insert(QString::fromLatin1(name), Variant::makeLong(v)); };
+        auto num = [&m](const char* name, int v) { m.emplace(QString::fromLatin1(name), Variant(v)); };
+        auto lng = [&m](const char* name, int32_t v) { m.emplace(QString::fromLatin1(name), Variant::makeLong(v)); };
         // comparison and tristate
         num("vbbinarycompare", 0), num("vbtextcompare", 1), num("vbdatabasecompare", 2);
         num("vbtrue", -1), num("vbfalse", 0), num("vbusedefault", -2);
@@ -50,10 +50,10 @@ bool FindConstant(const QString& key, Variant* value) {
         lng("vbobjecterror", int32_t(0x80040000u));
         return m;
     }();
-    auto it = c.constFind(key);
-    if (it == c.constEnd())
+    auto it = c.find(key);
+    if (it == c.end())
         return false;
-    *value = *it;
+    *value = it->second;
     return true;
 }
 

@@ -138,7 +138,7 @@ int Interp::declareGlobal(const QString& name) {
     globals.push_back(Global{name, Variant(), nullptr, false});
     const int idx = int(globals.size()) - 1;
     try {
-        globalIndex.emplace(key, idx);
+        EnterName(globalIndex, key, idx);
     } catch (...) {
         globals.pop_back();
         throw;

@@ -3,7 +3,6 @@
 // the Err object, limits, objects and the code compiled by Execute/Eval. Internal to the engine.
 #include "ast.h"
 
-#include <QHash>
 #include <QString>
 
 #include <atomic>
@@ -76,13 +75,9 @@ struct Interp {
     Interp& operator=(const Interp&) = delete;
 
     std::deque<Global> globals;
-    // Module names (lower case) -> globals. A standard map, not a QHash: a script can declare
-    // names until memory runs out (ExecuteGlobal in a loop), and a QHash insert that cannot
-    // grow ends the process (it is noexcept) where this one throws, changing nothing.
-    struct NameHash {
-        size_t operator()(const QString& s) const noexcept { return qHash(s, size_t(0)); }
-    };
-    std::unordered_map<QString, int, NameHash> globalIndex;
+    // Module names (lower case) -> globals; a script declares names until memory runs out
+    // (ExecuteGlobal in a loop).
+    NameTable<int> globalIndex;
     uint64_t generation = 0;
     bool globalsDirty = false;
 
@@ -136,7 +131,7 @@ struct Interp {
     RuntimeError outOfMemory();
 
     // objects
-    QHash<QString, std::shared_ptr<ClassDef>> classes;  // lower-case name
+    NameTable<std::shared_ptr<ClassDef>> classes;  // lower-case name
     std::vector<Variant> withStack;
     std::shared_ptr<InterpHandle> handle;
     std::vector<std::weak_ptr<ObjectBase>> objects;  // every object made, for breaking cycles
@@ -148,11 +143,11 @@ struct Interp {
         std::shared_ptr<void> context;  // keeps the context's address from being reused
     };
     struct DynamicKeyHash {
-        size_t operator()(const std::pair<QString, const void*>& k) const noexcept {
-            return qHash(k.first, size_t(0)) ^ (reinterpret_cast<uintptr_t>(k.second) >> 4);
+        size_t operator()(const std::pair<QString, const void*>& k) const {
+            return NameHash()(k.first) ^ (reinterpret_cast<uintptr_t>(k.second) >> 4);
         }
     };
-    // A standard map for the same reason as globalIndex: texts run in a loop fill it.
+    // A standard map, as the tables of names (nametable.h): texts run in a loop fill it.
     std::unordered_map<std::pair<QString, const void*>, DynamicCode, DynamicKeyHash> dynamicCache;
     // Releases every object the module holds (Class_Terminate runs while the engine is whole).
     void releaseObjects();

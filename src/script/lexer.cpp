@@ -3,8 +3,6 @@
 #include "lexer.h"
 #include "datetime.h"
 
-#include <QSet>
-
 #include <charconv>
 #include <cmath>
 
@@ -12,8 +10,8 @@ namespace script {
 
 namespace {
 
-const QHash<QString, T>& keywords() {
-    static const QHash<QString, T> k = {
+const NameTable<T>& keywords() {
+    static const NameTable<T> k = {
         {"and", T::And}, {"or", T::Or}, {"not", T::Not}, {"xor", T::Xor}, {"eqv", T::Eqv},
         {"imp", T::Imp}, {"mod", T::Mod}, {"is", T::Is}, {"dim", T::Dim}, {"redim", T::ReDim},
         {"const", T::Const}, {"erase", T::Erase}, {"if", T::If}, {"then", T::Then}, {"else", T::Else},
@@ -31,7 +29,7 @@ const QHash<QString, T>& keywords() {
 
 // Reserved words without a token of their own; a bracketed name may still spell them.
 bool reservedWord(const QString& key) {
-    static const QSet<QString> words = {
+    static const NameSet words = {
         "as", "boolean", "byte", "currency", "debug", "double", "each", "endif", "enum", "event", "goto",
         "implements", "in", "integer", "like", "long", "lset", "optional", "paramarray", "preserve",
         "raiseevent", "resume", "rset", "shared", "single", "stop", "to", "type", "typeof", "variant",
@@ -167,8 +165,7 @@ private:
             skipToEol();
             return next();
         }
-        auto it = keywords().constFind(key);
-        Token t = make(it == keywords().constEnd() ? T::Ident : *it, start);
+        Token t = make(FindName(keywords(), key, T::Ident), start);
         t.reserved = t.kind == T::Ident && reservedWord(key);
         t.text = spelling;
         return t;

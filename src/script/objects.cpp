@@ -474,9 +474,9 @@ Variant NewExpr::eval(Interp& I) {
     // The built-in class comes first: a script's own Class RegExp does not replace it.
     if (key == QLatin1String("regexp"))
         return MakeObject(I, NewRegExp());
-    auto it = I.classes.constFind(key);
-    if (it != I.classes.constEnd())
-        return NewInstance(I, *it);
+    auto it = I.classes.find(key);
+    if (it != I.classes.end())
+        return NewInstance(I, it->second);
     // A name that is a variable or procedure is known, just no class (506); only a name
     // nothing declared is undefined (500).
     const bool known = I.findGlobal(key) >= 0 || (I.frame->proc && I.frame->proc->localNames.contains(key));
@@ -559,7 +559,7 @@ void Interp::registerProgram(const Program& prog) {
         g.constant = false;
     }
     for (const auto& c : prog.classes)
-        classes.insert(c->name.toLower(), c);
+        EnterName(classes, c->name.toLower(), c).first->second = c;  // a class declared again replaces it
 }
 
 // ---- code from text ------------------------------------------------------------------
@@ -601,7 +601,7 @@ std::shared_ptr<Program> dynamicProgram(Interp& I, const QString& code, bool exp
             if (g.proc.get() == context)
                 keep = g.proc;
         if (!keep && context->owner)
-            for (const auto& c : I.classes)
+            for (const auto& [name, c] : I.classes)
                 for (const ClassMember& m : c->members)
                     for (const auto* p : {&m.method, &m.get, &m.let, &m.set})
                         if (p->get() == context)

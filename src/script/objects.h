@@ -61,14 +61,11 @@ struct ClassDef {
     const uint64_t serial;  // unique for the process: caches compare it, never an address
     QString name;
     std::vector<ClassMember> members;
-    QHash<QString, int> index;  // lower-case name -> member
+    NameTable<int> index;  // lower-case name -> member
     int fieldCount = 0;
     int defaultMember = -1;
     std::shared_ptr<Proc> initialize, terminate;
-    int find(const QString& key) const {
-        auto it = index.constFind(key);
-        return it == index.constEnd() ? -1 : *it;
-    }
+    int find(const QString& key) const { return FindName(index, key, -1); }
 };
 
 struct Instance : ObjectBase {

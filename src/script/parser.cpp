@@ -2,8 +2,6 @@
 #include "lexer.h"
 #include "objects.h"
 
-#include <QSet>
-
 namespace script {
 
 namespace {
@@ -21,11 +19,11 @@ constexpr int kMaxHeight = 1000;
 
 struct Scope {
     Proc* proc = nullptr;  // null at module level
-    QHash<QString, int> locals;
-    QHash<QString, bool> constants;
+    NameTable<int> locals;
+    NameSet constants;
     std::vector<NameRef*> refs;
     int loopFor = 0, loopDo = 0;
-    QSet<QString> arrays;  // declared as arrays: Dim a(9), Dim a()
+    NameSet arrays;  // declared as arrays: Dim a(9), Dim a()
     int withDepth = 0;
     bool property = false;       // a Property procedure (Exit Property)
     ClassDef* cls = nullptr;     // members visible by name inside a class
@@ -106,18 +104,18 @@ private:
     // more stack than a thread deep in recursion has left.
     const char* stackLimit_ = StackLimitHere();
     // Module variables declared so far: they hide built-in functions of the same name (Dim Day).
-    QSet<QString> moduleVars_;
-    QSet<QString> moduleArrays_;
+    NameSet moduleVars_;
+    NameSet moduleArrays_;
     // The text's module-level constants and the references to module names that may read them.
-    QHash<QString, Variant> moduleConsts_;
+    NameTable<Variant> moduleConsts_;
     std::vector<NameRef*> moduleRefs_;
 
     void foldModuleConstants() {
         for (NameRef* r : moduleRefs_) {
-            const auto it = moduleConsts_.constFind(r->key);
-            if (it != moduleConsts_.constEnd()) {
+            const auto it = moduleConsts_.find(r->key);
+            if (it != moduleConsts_.end()) {
                 r->folded = true;
-                r->value = *it;
+                r->value = it->second;
             }
         }
     }
@@ -236,9 +234,9 @@ private:
             return;
         QString key = name.toLower();
         if (!scope_->locals.contains(key))
-            scope_->locals.insert(key, scope_->proc->slotCount++);
+            scope_->locals.emplace(key, scope_->proc->slotCount++);
         if (constant)
-            scope_->constants.insert(key, true);
+            scope_->constants.insert(key);
     }
 
     void initRef(NameRef& r, const QString& name) {
@@ -248,7 +246,7 @@ private:
     }
 
     void resolve(Scope& s) {
-        QHash<QString, int> implicit;
+        NameTable<int> implicit;
         for (NameRef* r : s.refs) {
             r->member = -1;
             r->strict = prog_->optionExplicit;
@@ -256,16 +254,16 @@ private:
                 r->local = false;
                 r->slot = -1;
                 if (s.outer) {
-                    auto it = s.outer->localNames.constFind(r->key);
-                    if (it != s.outer->localNames.constEnd()) {
+                    auto it = s.outer->localNames.find(r->key);
+                    if (it != s.outer->localNames.end()) {
                         r->local = true;
-                        r->slot = *it;
-                        r->returnSlot = *it == s.outer->returnSlot;
+                        r->slot = it->second;
+                        r->returnSlot = it->second == s.outer->returnSlot;
                         continue;
                     }
-                    auto jt = s.outer->implicitNames.constFind(r->key);
-                    if (jt != s.outer->implicitNames.constEnd()) {
-                        r->slot = *jt;
+                    auto jt = s.outer->implicitNames.find(r->key);
+                    if (jt != s.outer->implicitNames.end()) {
+                        r->slot = jt->second;
                         continue;
                     }
                 }
@@ -275,11 +273,11 @@ private:
                     moduleRefs_.push_back(r);
                 continue;
             }
-            auto it = s.locals.constFind(r->key);
-            if (it != s.locals.constEnd()) {
+            auto it = s.locals.find(r->key);
+            if (it != s.locals.end()) {
                 r->local = true;
-                r->slot = *it;
-                r->returnSlot = *it == s.proc->returnSlot;
+                r->slot = it->second;
+                r->returnSlot = it->second == s.proc->returnSlot;
                 r->constant = s.constants.contains(r->key);
                 continue;
             }
@@ -288,21 +286,22 @@ private:
                 r->slot = -1;
                 continue;
             }
-            auto jt = implicit.constFind(r->key);
+            auto jt = implicit.find(r->key);
             int slot;
-            if (jt == implicit.constEnd()) {
+            if (jt == implicit.end()) {
                 slot = s.proc->slotCount++;
-                implicit.insert(r->key, slot);
+                implicit.emplace(r->key, slot);
             } else {
-                slot = *jt;
+                slot = jt->second;
             }
             r->local = false;
             r->slot = slot;
             moduleRefs_.push_back(r);
         }
         if (s.proc) {
-            s.proc->localNames = s.locals;
-            s.proc->implicitNames = implicit;
+            // The scope ends here: its names move into the procedure.
+            s.proc->localNames = std::move(s.locals);
+            s.proc->implicitNames = std::move(implicit);
         }
     }
 
@@ -347,7 +346,7 @@ private:
                     QString key = p.name.toLower();
                     if (scope.locals.contains(key))
                         error(1041);
-                    scope.locals.insert(key, proc->slotCount++);
+                    scope.locals.emplace(key, proc->slotCount++);
                     proc->params.push_back(p);
                 } while (accept(T::Comma));
                 expect(T::RParen, 1006);
@@ -357,7 +356,7 @@ private:
             QString key = proc->name.toLower();
             if (!scope.locals.contains(key)) {
                 proc->returnSlot = proc->slotCount++;
-                scope.locals.insert(key, proc->returnSlot);
+                scope.locals.emplace(key, proc->returnSlot);
             }
         }
         // The body may begin on the header's line: "Sub T() R = 1".
@@ -554,18 +553,18 @@ private:
                 }
             }
             if (scope_->proc) {
-                auto pit = scope_->locals.constFind(it.name.toLower());
-                if (pit != scope_->locals.constEnd() && *pit < int(scope_->proc->params.size()))
+                const int declared = FindName(scope_->locals, it.name.toLower(), -1);
+                if (declared >= 0 && declared < int(scope_->proc->params.size()))
                     error(1041);
                 declareLocal(it.name);
                 if (it.hasBounds || it.dynamicArray)
                     scope_->arrays.insert(it.name.toLower());
                 if (it.hasBounds) {
-                    int slot = scope_->locals.value(it.name.toLower());
+                    int slot = FindName(scope_->locals, it.name.toLower(), 0);
                     scope_->proc->fixedArrays.push_back({slot, it.bounds});
                     scope_->proc->localArrays = true;
                 } else if (it.dynamicArray) {
-                    scope_->proc->dynamicArrays.push_back(scope_->locals.value(it.name.toLower()));
+                    scope_->proc->dynamicArrays.push_back(FindName(scope_->locals, it.name.toLower(), 0));
                     scope_->proc->localArrays = true;
                 }
             } else {
@@ -618,7 +617,7 @@ private:
             s->module = scope_->proc == nullptr;
             if (s->module)
                 if (const auto* lit = dynamic_cast<const LiteralExpr*>(s->value.get()))
-                    moduleConsts_.insert(key, lit->value);
+                    moduleConsts_.insert_or_assign(key, lit->value);
             declareLocal(name, true);
             initRef(s->ref, name);
             consts.push_back(std::move(s));
@@ -907,8 +906,8 @@ private:
         ExprP call = callTarget(name, std::move(args));
         if (auto* b = dynamic_cast<BuiltinExpr*>(call.get())) {
             b->noValue = false;
-            static const QSet<QString> conversions = {"cbool", "cbyte", "ccur", "cdate", "cdbl",
-                                                      "cint",  "clng",  "csng", "cstr"};
+            static const NameSet conversions = {"cbool", "cbyte", "ccur", "cdate", "cdbl",
+                                                "cint",  "clng",  "csng", "cstr"};
             if (conversions.contains(name.toLower()))
                 b->statement = true;
         }
@@ -948,16 +947,16 @@ private:
             return s;  // a wrong argument count is a run-time error
         }
         if (peek().kind == T::Eq) {
-            static const QHash<QString, ErrMemberExpr::Member> properties = {
+            static const NameTable<ErrMemberExpr::Member> properties = {
                 {"number", ErrMemberExpr::Number}, {"description", ErrMemberExpr::Description},
                 {"source", ErrMemberExpr::Source}, {"helpfile", ErrMemberExpr::HelpFile},
                 {"helpcontext", ErrMemberExpr::HelpContext},
             };
-            const auto it = properties.constFind(member);
-            if (it != properties.constEnd()) {
+            const auto it = properties.find(member);
+            if (it != properties.end()) {
                 take();
                 auto s = std::make_unique<ErrAssignStmt>();
-                s->member = *it;
+                s->member = it->second;
                 s->value = expr();
                 return s;
             }
@@ -1141,7 +1140,7 @@ private:
         ClassMember m;
         m.name = name;
         cls.members.push_back(m);
-        cls.index.insert(key, int(cls.members.size()) - 1);
+        cls.index.emplace(key, int(cls.members.size()) - 1);
     }
 
     // Every member name of the class body ahead, so methods see members declared after them.
@@ -1320,7 +1319,7 @@ private:
     void fillOmitted(const QString& key, std::vector<ExprP>& args, int line) {
         while (!args.empty() && !args.back())
             args.pop_back();
-        static const QHash<QString, std::vector<Variant>> defaults = {
+        static const NameTable<std::vector<Variant>> defaults = {
             {"instr", {Variant(1)}},
             {"instrrev", {Variant(), Variant(), Variant(-1)}},
             {"replace", {Variant(), Variant(), Variant(), Variant(1), Variant(-1)}},
@@ -1330,13 +1329,13 @@ private:
             {"formatcurrency", {Variant(), Variant(-1), Variant(-2), Variant(-2), Variant(-2)}},
             {"formatpercent", {Variant(), Variant(-1), Variant(-2), Variant(-2), Variant(-2)}},
         };
-        const auto it = defaults.constFind(key);
+        const auto it = defaults.find(key);
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i])
                 continue;
             Variant v;
-            if (it != defaults.constEnd() && i < it->size())
-                v = (*it)[i];
+            if (it != defaults.end() && i < it->second.size())
+                v = it->second[i];
             args[i] = literal(v, false, line);
         }
     }

@@ -32,7 +32,7 @@ ScriptError RuntimeScriptError(const RuntimeError& e, int line) {
 
 struct ScriptEngine::Impl {
     Interp I;
-    QHash<QString, std::shared_ptr<Program>> cache;
+    NameTable<std::shared_ptr<Program>> cache;  // by the text itself
     // Snapshot of module values for ScriptCondition's fresh-engine behaviour.
     std::vector<Variant> saved;
     uint32_t savedRnd = 0;
@@ -105,14 +105,14 @@ bool ScriptEngine::addCode(const QString& code) {
     return guarded([&] {
         Interp& I = d_->I;
         std::shared_ptr<Program> prog;
-        auto it = d_->cache.constFind(code);
-        if (it != d_->cache.constEnd()) {
-            prog = *it;
+        auto it = d_->cache.find(code);
+        if (it != d_->cache.end()) {
+            prog = it->second;
         } else {
             prog = Compile(code, [&I] { I.tick(); });
             if (d_->cache.size() >= kMaxCachedPrograms)
                 d_->cache.clear();
-            d_->cache.insert(code, prog);
+            d_->cache.emplace(code, prog);
         }
         I.registerProgram(*prog);
         I.execBlock(prog->top);

@@ -4,6 +4,7 @@
 // Resume Next catches like any run-time error; the engine then runs the next text.
 #include "scriptengine.h"
 #include "addresslimit.h"
+#include "nametable.h"
 #include "sanitized.h"
 
 #include <gtest/gtest.h>
@@ -589,4 +590,184 @@ TEST(ScriptMemory, TheReserveComesBackOnlyWhenMemoryIsThereAgain) {
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunHostCallBetweenTexts(), testing::ExitedWithCode(0), "ERR 7, G 1, room 1, 6; ERR 7, G 1, room 1, 6");
+}
+
+namespace {
+
+// The engine's limits in these rows: low ones where the text's tokens or the first tables run
+// out, high ones where the tables have grown large.
+const size_t kTableLimitsMiB[] = {96, 128, 256, 384};
+
+// The next text declares a class and a procedure of its own: with the memory still full, the
+// class table and the module's names each take one more entry.
+const char* kNextClass = "Class Z : Public v : End Class\nFunction Main()\n  Set z = New Z\n  z.v = 5\n"
+                         "  Main = z.v + 1\nEnd Function\n";
+
+// Tables that texts run in a loop grow: the module's names, the class table, each class's
+// members, each procedure's names of locals and of undeclared names.
+const MemoryCase kGrownByLoops[] = {
+    {"module variables declared by ExecuteGlobal, not caught", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "v" & i & " = 1"
+Next
+)VB", "ERR 7", kNextClass, "6"},
+    {"classes declared by ExecuteGlobal, not caught", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "Class K" & i & " : Public a" & i & " : End Class"
+Next
+)VB", "ERR 7", kNextClass, "6"},
+    {"classes declared by ExecuteGlobal, caught; the script frees nothing and goes on", R"VB(
+Function Main()
+  On Error Resume Next
+  For i = 0 To 10000000
+    ExecuteGlobal "Class K" & i & " : Public a" & i & " : End Class"
+    If Err.Number <> 0 Then Exit For
+  Next
+  Main = Err.Number & " " & (i < 10000000)
+End Function
+)VB", "7 True", kNextClass, "6"},
+    {"procedures with a local each, by ExecuteGlobal", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "Sub P" & i & " : Dim a : End Sub"
+Next
+)VB", "ERR 7", kNextMain, "6"},
+    {"procedures with an undeclared name each, by ExecuteGlobal", R"VB(
+For i = 0 To 10000000
+  ExecuteGlobal "Sub P" & i & " : a = 1 : End Sub"
+Next
+)VB", "ERR 7", kNextMain, "6"},
+};
+
+// One host text of many names, each kind filling one of the compiler's tables: `item` is
+// repeated, its number for %1 and `padding` capitals for %2, joined by `separator`, between
+// `head` and `tail`. The capitals make the compiler keep a lower-case copy of each name, so
+// that after the tokens are read the tables' growth is much of what the memory still takes;
+// the number of names grows with the limit (`perMiB`) or is fixed (`count`).
+struct ManyNames {
+    const char* table;
+    const char* head;
+    const char* item;
+    const char* separator;
+    const char* tail;
+    int padding;
+    int perMiB;
+    int count;
+};
+
+const ManyNames kHostTexts[] = {
+    {"classes", "", "Class K%1%2 : Public a : End Class", "\n", "\n", 0, 0, 200000},
+    {"members of one class", "Class K\nPublic ", "A%1%2", ", ", "\nEnd Class\n", 60, 2000, 0},
+    {"module variables", "Dim ", "V%1%2", ", ", "\n", 60, 2000, 0},
+    {"local variables", "Sub S\nDim ", "V%1%2", ", ", "\nEnd Sub\n", 60, 2000, 0},
+    {"module constants", "Const ", "C%1%2 = 0", ", ", "\n", 200, 700, 0},
+    {"local constants", "Sub S\nConst ", "C%1%2 = 0", ", ", "\nEnd Sub\n", 200, 700, 0},
+};
+
+QString HostText(const ManyNames& t, size_t extraMiB) {
+    const int count = t.count > 0 ? t.count : t.perMiB * int(extraMiB);
+    const QString padding(t.padding, QLatin1Char('X'));
+    const QString item = QString::fromUtf8(t.item);
+    const QString separator = QString::fromUtf8(t.separator);
+    QString text = QString::fromUtf8(t.head);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += separator;
+        text += item.arg(QString::number(i), padding);
+    }
+    return text + QString::fromUtf8(t.tail);
+}
+
+// In a child: the host's text, made before the limit, under an address space `extraMiB` larger
+// than now; then the next text in the same engine.
+[[noreturn]] void AddHostTextOutOfMemory(const ManyNames& t, size_t extraMiB) {
+    const QString text = HostText(t, extraMiB);
+    if (!testsupport::LimitAddressSpace(extraMiB << 20))
+        std::_Exit(2);
+    ScriptEngine e;
+    e.setTimeout(kFillTimeoutMs);
+    const QString first = e.addCode(text) ? QStringLiteral("OK") : QStringLiteral("ERR %1").arg(e.lastError().number);
+    const QString after = Outcome(e, kNextMain);
+    std::fprintf(stderr, "%s, then %s\n", qPrintable(first), qPrintable(after));
+    // A fixed number of names may fit under the higher limits: then the text simply runs.
+    const bool firstOk = first == QLatin1String("ERR 7") || (t.count > 0 && first == QLatin1String("OK"));
+    std::_Exit(firstOk && after == QLatin1String("6") ? 0 : 1);
+}
+
+}  // namespace
+
+// Classes and procedures declared by texts run in a loop until the memory is gone: the growth
+// of their tables is error 7 like any allocation, and the engine runs the next text.
+TEST(ScriptMemory, DeclarationsInALoopPastTheLimitAreErrorSeven) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MemoryCase& c : kGrownByLoops)
+        for (const size_t extraMiB : kTableLimitsMiB)
+            EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "")
+                << c.name << " under " << extraMiB << " MiB more";
+}
+
+// A host text that declares more names than the memory holds, in each of the compiler's
+// tables of names: error 7 (200,000 classes fit under the highest limits), and the engine runs
+// the next text.
+TEST(ScriptMemory, AHostTextOfMoreNamesThanTheMemoryHoldsIsErrorSeven) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const ManyNames& t : kHostTexts)
+        for (const size_t extraMiB : kTableLimitsMiB)
+            EXPECT_EXIT(AddHostTextOutOfMemory(t, extraMiB), testing::ExitedWithCode(0), ", then 6")
+                << t.table << " under " << extraMiB << " MiB more";
+}
+
+namespace {
+
+// In a child: a table of names that lives from text to text, at the point where its next entry
+// needs a larger bucket array (megabytes), with all the address space taken but 1 MB: the
+// entries still go in, and the table finds them and every one before.
+[[noreturn]] void EnterNamesWithTheMemoryFull() {
+    script::NameTable<int> table;
+    for (int n = 0;; ++n) {
+        const bool growing = float(table.size() + 1) > float(table.bucket_count()) * table.max_load_factor();
+        if (table.size() >= 500000 && growing)
+            break;
+        table.emplace(QString::number(n), n);
+    }
+    const int before = int(table.size());
+    const QString names[] = {QStringLiteral("main"), QStringLiteral("z")};
+    if (!testsupport::LimitAddressSpace(size_t(64) << 20))
+        std::_Exit(2);
+    AddressSpaceFiller filler;
+    filler.blocks.reserve(1024);
+    filler.fill(1);
+    bool entered = true;
+    for (const QString& name : names) {
+        try {
+            entered = script::EnterName(table, name, before).second && entered;
+        } catch (const std::bad_alloc&) {
+            entered = false;
+        }
+    }
+    bool found = entered && table.size() == size_t(before) + 2;
+    for (int n = 0; found && n < before; n += 997)
+        found = script::FindName(table, QString::number(n), -1) == n;
+    for (const QString& name : names)
+        found = found && script::FindName(table, name, -1) == before;
+    filler.release();
+    std::fprintf(stderr, "entered %d, found %d\n", int(entered), int(found));
+    std::_Exit(found ? 0 : 1);
+}
+
+}  // namespace
+
+// A text that declares a name after the memory filled up needs only the name's own entry in the
+// module's tables, not a larger bucket array: the text that frees the memory can run.
+TEST(ScriptMemory, ANameEntersAFullTableWithoutALargerBucketArray) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EnterNamesWithTheMemoryFull(), testing::ExitedWithCode(0), "entered 1, found 1");
 }
