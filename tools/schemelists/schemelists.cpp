@@ -18,6 +18,7 @@
 // Lines appear in the list left 0..9, then right 0..9; a side and rank without a qualifying line
 // has none. Every line of a batch has the same verification periods, so the counts compare.
 #include "common/atomicfile.h"
+#include "script/threadstack.h"
 #include "smart/calculator.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,7 @@ int Select(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    script::GrowFirstThreadStack();  // the conditions run on this thread
     common::IgnoreFileSizeSignal();  // a list past a file-size limit is refused with its reason
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
