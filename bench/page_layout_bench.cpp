@@ -253,4 +253,84 @@ void BM_GapElementsAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_GapElementsAlone)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// ---- Pages whose cost the view's reader and a plain count of the source see differently -------
+
+// An end tag inside a <style> element, then 2,000 rules over 1,900 elements each inside the one
+// before.
+void BM_GapEndTagInStyle(benchmark::State& state) {
+    Site site;
+    QString body;
+    for (int i = 0; i < 1900; ++i) body += QStringLiteral("<span class=\"c%1\">%1").arg(i);
+    QString css = QStringLiteral(".x{} </b>");
+    for (int i = 0; i < 2000; ++i) css += QStringLiteral(".c%1 span { color: red }\n").arg(i);
+    site.page = QStringLiteral("<html><head><style>") + css + QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>");
+    MeasureGap(state, site);
+}
+BENCHMARK(BM_GapEndTagInStyle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 1,000 paragraphs without end tags under 100 class rules.
+void BM_GapUnclosedParagraphs(benchmark::State& state) {
+    Site site;
+    QString css;
+    for (int i = 0; i < 100; ++i) css += QStringLiteral(".c%1 { color: red }\n").arg(i);
+    site.page = QStringLiteral("<html><head><style>") + css + QStringLiteral("</style></head><body>");
+    for (int i = 0; i < 1000; ++i) site.page += QStringLiteral("<p class=\"c%1\">%2").arg(i % 100).arg(i);
+    MeasureGap(state, site);
+}
+BENCHMARK(BM_GapUnclosedParagraphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Style rules whose matching costs more than a look at each element: 100 "xN ~ p" (range(1) 0),
+// 1,000 "xN + p" (1), one rule of 12,000 declarations (2), 1,000 attribute selectors over long
+// titles (3), over 1,990 paragraphs.
+void BM_GapCostlyRules(benchmark::State& state) {
+    Site site;
+    QString css;
+    QString body;
+    switch (state.range(1)) {
+    case 0:
+        for (int i = 0; i < 100; ++i) css += QStringLiteral("x%1 ~ p { color: red }\n").arg(i);
+        break;
+    case 1:
+        for (int i = 0; i < 1000; ++i) css += QStringLiteral("x%1 + p { color: red }\n").arg(i);
+        break;
+    case 2:
+        css = QStringLiteral("p {");
+        for (int i = 0; i < 12000; ++i) css += QStringLiteral("color:red;");
+        css += QStringLiteral(" }");
+        break;
+    default:
+        for (int i = 0; i < 1000; ++i) css += QStringLiteral("[title~=\"w%1\"] { color: red }\n").arg(i);
+        break;
+    }
+    const QString title = state.range(1) == 3 ? QStringLiteral(" title=\"%1\"").arg(QStringLiteral("word ").repeated(200)) : QString();
+    for (int i = 0; i < 1990; ++i) body += QStringLiteral("<p%1>%2</p>").arg(title).arg(i);
+    site.page = QStringLiteral("<html><head><style>") + css + QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>");
+    MeasureGap(state, site);
+}
+BENCHMARK(BM_GapCostlyRules)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A cell of colspan 20,000 over 60 plain rows.
+void BM_GapWideTable(benchmark::State& state) {
+    Site site;
+    site.page = QStringLiteral("<html><body><table><tr><td colspan=20000>x</td></tr>");
+    for (int i = 0; i < 60; ++i) site.page += QStringLiteral("<tr><td>%1</td></tr>").arg(i);
+    site.page += QStringLiteral("</table></body></html>");
+    MeasureGap(state, site);
+}
+BENCHMARK(BM_GapWideTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One picture of 170 × 1,600 as the background of 1,990 cells, by attribute (range(1) 0) or
+// by style (1).
+void BM_GapBackgroundCells(benchmark::State& state) {
+    Site site;
+    const QString cell = state.range(1) == 0 ? QStringLiteral("<td background=\"bg.png\">%1</td>")
+                                             : QStringLiteral("<td style=\"background-image: url(bg.png)\">%1</td>");
+    site.page = QStringLiteral("<html><body><table><tr>");
+    for (int i = 0; i < 1990; ++i) site.page += cell.arg(i);
+    site.page += QStringLiteral("</tr></table></body></html>");
+    site.files.append({QStringLiteral("bg.png"), Png(170, 1600)});
+    MeasureGap(state, site);
+}
+BENCHMARK(BM_GapBackgroundCells)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

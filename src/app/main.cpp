@@ -11,6 +11,7 @@
 #include "platform/translations.h"
 #include "platform/ui/pageresources.h"
 #include "platform/ui/settingsnotice.h"
+#include "script/threadstack.h"
 #include "startup/startupwindow.h"
 #include "workbench/workbenchwindow.h"
 
@@ -20,6 +21,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // While memory is free: scheme conditions and the calculator run scripts on this thread.
+    script::GrowFirstThreadStack();
     // Before any thread: under an address-space limit threads take little of it.
     common::FitThreadsToAddressSpace();
     // Under a file-size limit a write fails and is said, instead of ending the program.

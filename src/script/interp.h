@@ -254,9 +254,9 @@ struct Interp {
 // end of each host call that did not run out of memory).
 void KeepMemoryReserve();
 
-// The stack limit for script code started here on the calling thread: the thread's real stack
-// less a reserve for the engine's own work below the last check. What the limit counts on is
-// mapped before it is returned, or not counted (threadstack.cpp).
+// The stack limit for script code started here on the calling thread: the thread's mapped stack
+// less a reserve for the engine's own work below the last check, always below the caller's frame
+// (threadstack.cpp).
 const char* StackLimitHere();
 
 }  // namespace script

@@ -10,6 +10,7 @@
 #include "app/programwindows.h"
 #include "common/appstate.h"
 #include "common/workprogress.h"
+#include "script/threadstack.h"
 #include "smart/windows/historyverificationwindow.h"
 #include "smart/windows/smartsystemwindow.h"
 #include "smartopening.h"
@@ -108,6 +109,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    script::GrowFirstThreadStack();
     common::FitThreadsToAddressSpace();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sifmora"));

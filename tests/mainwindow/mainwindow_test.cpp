@@ -880,7 +880,7 @@ TEST_F(MainWindowTest, BoardPageAskingMuchGetsWhatTheBoardShows) {
     QString page = QStringLiteral("<html><head><style>");
     for (int i = 0; i < 3 * ui::kMaxStyleRules; ++i) page += QStringLiteral(".c%1 { margin-left: 20px }\n").arg(i);
     page += QStringLiteral("</style></head><body><p>公告</p><img src=\"big0.png\"><img src=\"big1.png\">");
-    for (int i = 0; i < 5000; ++i) page += QStringLiteral("< img src=\"big0.png\"><\nimg src=\"big1.png\">");
+    for (int i = 0; i < 5000; ++i) page += QStringLiteral("<img src=\"big0.png\"><IMG\nsrc=\"big1.png\">");
     for (int i = 0; i < 3 * ui::kMaxStyleRules; ++i) page += QStringLiteral("<p class=\"c%1\">%1</p>").arg(i);
     testsupport::HttpServer server;
     server.serve("/3d/3dindex.htm", (page + QStringLiteral("</body></html>")).toUtf8(), 200, "text/html; charset=utf-8");

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -29,6 +31,22 @@ namespace {
 const QString kSourceHome = QStringLiteral(SIFMORA_SOURCE_DIR "/home");
 
 QString HomeAddress() { return QUrl::fromLocalFile(kSourceHome).toString(QUrl::FullyEncoded); }
+
+// The page as the view reads it written back shows the same text as the page itself, but for
+// the line breaks between Chinese characters that the source holds (no space now), and nothing
+// of it is cut.
+void ExpectShownWhole(const QString& page, const char* name) {
+    ui::PageCounts counts;
+    QTextDocument written;
+    written.setHtml(ui::PageWithinBudget(page, nullptr, &counts));
+    EXPECT_FALSE(counts.cut) << name;
+    QTextDocument original;
+    original.setHtml(page);
+    auto withoutSpace = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    EXPECT_EQ(withoutSpace(written.toPlainText()), withoutSpace(original.toPlainText())) << name;
+    EXPECT_EQ(written.blockCount(), original.blockCount()) << name;
+    EXPECT_LE(written.toPlainText().count(QLatin1Char(' ')), original.toPlainText().count(QLatin1Char(' '))) << name;
+}
 
 TEST(HomePages, AddressWithAQueryMapsToOneFileOfAFileHome) {
     const struct {
@@ -77,15 +95,15 @@ TEST(HomePages, EveryShippedPageIsReachable) {
         EXPECT_TRUE(body.contains("charset=utf-8")) << p.path;
         EXPECT_TRUE(body.contains("<title>")) << p.path;
         EXPECT_TRUE(QString::fromUtf8(body).contains(QString::fromUtf8(p.mustSay))) << p.path;
-        // Within every bound of what the view lays out: shown whole, as written.
-        EXPECT_EQ(ui::PageWithinBudget(QString::fromUtf8(body)), QString::fromUtf8(body)) << p.path;
+        // Within every bound of what the view lays out: shown whole.
+        ExpectShownWhole(QString::fromUtf8(body), p.path);
     }
     // The help ships in the program folder's home whatever the home server is.
     testsupport::EnvVar dir("SIFMORA_DIR", QStringLiteral(SIFMORA_SOURCE_DIR));
     QByteArray help;
     ASSERT_TRUE(platform::FetchUrl(common::HelpPageUrl(), &help).ok) << common::HelpPageUrl().toStdString();
     EXPECT_TRUE(QString::fromUtf8(help).contains(QStringLiteral("过滤缩水")));
-    EXPECT_EQ(ui::PageWithinBudget(QString::fromUtf8(help)), QString::fromUtf8(help));
+    ExpectShownWhole(QString::fromUtf8(help), "help");
 }
 
 // The help and the tutorial share one page window, which keeps its size: after a narrow use its

@@ -382,27 +382,31 @@ TEST(PageBudget, OnlyABoundedPartOfAPageIsLaidOut) {
         for (int i = 0; i < times; ++i) text += piece.contains(QLatin1String("%1")) ? piece.arg(i) : piece;
         return text;
     };
-    const QString small = QStringLiteral("<html><body><!-- <b><b> --><table><tr><td><img src=\"a.png\">好</td></tr></table>"
-                                         "<p>尾</p></body></html>");
-    EXPECT_EQ(ui::PageWithinBudget(small), small);  // a page within every bound is not touched
+    // A page within every bound is shown whole.
+    const QString small = ui::PageWithinBudget(QStringLiteral("<html><body><!-- <b><b> --><table><tr><td><img src=\"a.png\">好</td></tr></table>"
+                                                              "<p>尾</p></body></html>"));
+    EXPECT_EQ(small, QStringLiteral("<html><head></head><body><table><tr><td><img src=\"a.png\">好</td></tr></table><p>尾</p></body></html>"));
 
     const QString images = ui::PageWithinBudget(QStringLiteral("<p>头</p>") + repeated(QStringLiteral("<img src=\"%1.png\">"), 60000) +
                                                 QStringLiteral("<p>尾</p>"));
     EXPECT_EQ(images.count(QStringLiteral("<img")), ui::kMaxPageImages);
-    EXPECT_TRUE(images.contains(QStringLiteral("<img src=\"299.png\">")) && images.endsWith(QStringLiteral("<p>尾</p>")));
+    EXPECT_TRUE(images.contains(QStringLiteral("<img src=\"299.png\">")) && images.contains(QStringLiteral("<p>尾</p>")));
 
     const QString inline_ = ui::PageWithinBudget(repeated(QStringLiteral("<b>x%1</b>"), 30000));
     EXPECT_EQ(inline_.count(QStringLiteral("<b>")), ui::kMaxPageElements);
-    EXPECT_TRUE(inline_.endsWith(QStringLiteral("<p>（页面过长，其余部分没有显示）</p>")));
+    EXPECT_TRUE(inline_.contains(QStringLiteral("<p>（页面过长，其余部分没有显示）</p>")));
 
     const QString nested = ui::PageWithinBudget(repeated(QStringLiteral("<table><tr><td>%1"), 40) + QStringLiteral("核") +
                                                 repeated(QStringLiteral("</td></tr></table>"), 40) + QStringLiteral("<p>尾</p>"));
     EXPECT_EQ(nested.count(QStringLiteral("<table>")), ui::kMaxTableDepth);
     EXPECT_EQ(nested.count(QStringLiteral("</table>")), ui::kMaxTableDepth);
-    EXPECT_TRUE(nested.contains(QStringLiteral("39核")) && nested.endsWith(QStringLiteral("<p>尾</p>")));
+    EXPECT_TRUE(nested.contains(QStringLiteral("39核")) && nested.contains(QStringLiteral("<p>尾</p>")));
 
-    const QString text = ui::PageWithinBudget(QString(ui::kMaxPageText * 2, QLatin1Char('x')));
-    EXPECT_EQ(text.count(QLatin1Char('x')), ui::kMaxPageText);
+    ui::PageCounts counts;
+    const QString text = ui::PageWithinBudget(QString(ui::kMaxPageText * 2, QLatin1Char('x')), nullptr, &counts);
+    EXPECT_GT(text.count(QLatin1Char('x')), ui::kMaxPageText - 100);
+    EXPECT_LE(text.count(QLatin1Char('x')), ui::kMaxPageText);
+    EXPECT_TRUE(counts.cut);
 }
 
 TEST(PageBudget, PagesOfManyImagesOrElementsLayOutABoundedPartLocallyAndFromTheServer) {
@@ -425,8 +429,8 @@ TEST(PageBudget, PagesOfManyImagesOrElementsLayOutABoundedPartLocallyAndFromTheS
     const Page pages[] = {
         {"30,000 images of one name", page(QStringLiteral("<img src=\"dot.png\">"), 30000), ui::kMaxPageImages},
         {"60,000 images of their own names", page(QStringLiteral("<img src=\"dot%1.png\">"), 60000), ui::kMaxPageImages},
-        {"10,000 image tags with white space after <", page(QStringLiteral("< img src=\"dot.png\"><\nimg src=\"dot.png\">"), 5000),
-         ui::kMaxPageImages},
+        // Text by the HTML standard: a "<" followed by white space opens no tag.
+        {"10,000 image tags with white space after <", page(QStringLiteral("< img src=\"dot.png\"><\nimg src=\"dot.png\">"), 5000), 0},
         {"30,000 inline elements", page(QStringLiteral("<b>%1</b><i>y</i>"), 30000), 0},
         {"tables nested 40 deep", page(QStringLiteral("<table border=1><tr><td>%1</td><td>"), 40), 0},
     };

@@ -8,7 +8,9 @@
 #include "sanitized.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -160,7 +162,6 @@ TEST(ScriptMemory, RunningOutOfMemoryIsErrorSevenAndTheEngineGoesOn) {
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The engine's first call maps the rest of the thread's stack, 8 MB of each limit.
     for (const MemoryCase& c : kCases)
         for (const size_t extraMiB : {56, 96, 160})
             EXPECT_EXIT(RunOutOfMemory(c, extraMiB), testing::ExitedWithCode(0), "")
@@ -230,11 +231,42 @@ struct TextStep {
     std::vector<const char*> expected;  // any of these outcomes
 };
 
-// In a child: the texts one after another in one engine under an address space `extraMiB`
-// larger than now. The exit code says whether every outcome was one expected; stderr lists them.
-[[noreturn]] void RunTexts(const std::vector<TextStep>& steps, size_t extraMiB) {
-    if (!testsupport::LimitAddressSpace(extraMiB << 20))
+// How a child starts: as this program did, or again with another stack limit (unlimited, say)
+// and perhaps an address-space limit already in force when it starts.
+struct StartLimits {
+    const char* name;
+    bool again = false;
+    rlim_t stack = RLIM_INFINITY;
+    size_t beforeStartMiB = 0;  // address space more than the child maps before its new start
+};
+const StartLimits kAsStarted{"as started"};
+const StartLimits kUnlimitedStack{"unlimited stack", true};
+
+// The running thread's stack as the C library describes it, in KB.
+size_t DescribedStackKiB() {
+    pthread_attr_t attr;
+    void* addr = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        pthread_attr_getstack(&attr, &addr, &size);
+        pthread_attr_destroy(&attr);
+    }
+    return size >> 10;
+}
+
+// In a child started under `start`: the texts one after another in one engine under an address
+// space `extraMiB` larger than it maps then (0: no limit). The exit code says whether every
+// outcome was one expected and whether the C library still describes the thread's stack as its
+// limit allows, up to 1 GB (an unlimited one reaches down to the next mapping, which may grow);
+// stderr lists them.
+[[noreturn]] void RunTexts(const std::vector<TextStep>& steps, size_t extraMiB, const StartLimits& start = kAsStarted) {
+    if (start.again && !testsupport::StartedAgain()) {
+        testsupport::StartAgainUnderLimits(start.stack, start.beforeStartMiB << 20);
         std::_Exit(2);
+    }
+    if (extraMiB != 0 && !testsupport::LimitAddressSpace(extraMiB << 20))
+        std::_Exit(2);
+    const size_t described = DescribedStackKiB();
     ScriptEngine e;
     e.setTimeout(kFillTimeoutMs);
     bool ok = true;
@@ -244,29 +276,62 @@ struct TextStep {
         ok = ok && std::any_of(step.expected.begin(), step.expected.end(),
                                [&](const char* x) { return outcome == QString::fromUtf8(x); });
     }
-    std::_Exit(ok ? 0 : 1);
+    std::fprintf(stderr, "stack %zu KB, then %zu KB\n", described, DescribedStackKiB());
+    std::_Exit(ok && DescribedStackKiB() >= std::min<size_t>(described, 1 << 20) ? 0 : 1);
 }
 
 }  // namespace
 
 // Recursion that meets a full address space: the window thread's stack grows as it is reached,
-// and with the memory gone it cannot, so the depth check must count only on stack that is there.
-// A recursion that allocates at each level meets error 7 (and perhaps 28), caught; one that
-// follows a text that filled the memory stops with 28 (or 7); either way the engine goes on.
+// and with the memory gone it cannot, so the depth check must count only on stack that is there,
+// under the stack limit the tests started with and under none. A recursion that allocates at
+// each level meets error 7 (and perhaps 28), caught; one that follows a text that filled the
+// memory stops with 28 (or 7); either way the engine goes on.
 TEST(ScriptMemory, RecursionIntoAFullAddressSpaceIsErrorTwentyEight) {
 #ifdef SIFMORA_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::vector<TextStep> allocating{{kRecursionAllocating, {"1 Integer True", "3 Integer True"}}, {kNextMain, {"6"}}};
-    for (const size_t extraMiB : {96, 128, 256})
-        EXPECT_EXIT(RunTexts(allocating, extraMiB), testing::ExitedWithCode(0), "") << "allocating, " << extraMiB << " MiB";
     const std::vector<TextStep> afterFilling{{kFillAtModuleLevel, {"ERR 7"}},
                                              {kRecursionPlain, {"ERR 28", "ERR 7"}},
                                              {kFreeThenRecurse, {"5000"}},
                                              {kRecursionPlain, {"ERR 28"}}};
-    for (const size_t extraMiB : {128, 200, 256})
-        EXPECT_EXIT(RunTexts(afterFilling, extraMiB), testing::ExitedWithCode(0), "") << "after filling, " << extraMiB << " MiB";
+    for (const StartLimits& start : {kAsStarted, kUnlimitedStack}) {
+        for (const size_t extraMiB : {96, 128, 256})
+            EXPECT_EXIT(RunTexts(allocating, extraMiB, start), testing::ExitedWithCode(0), "")
+                << "allocating, " << extraMiB << " MiB, " << start.name;
+        for (const size_t extraMiB : {128, 200, 256})
+            EXPECT_EXIT(RunTexts(afterFilling, extraMiB, start), testing::ExitedWithCode(0), "")
+                << "after filling, " << extraMiB << " MiB, " << start.name;
+    }
+}
+
+// The first thread under the usual, an unlimited and a small stack limit, with an address-space
+// limit set after the start or already in force at the start (where little of the stack may be
+// had): a small text runs, a recursion deeper than any stack is 28 and a shallow one still runs.
+TEST(ScriptMemory, TheFirstThreadRunsTextsUnderEveryStackLimit) {
+#ifdef SIFMORA_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<TextStep> steps{{"x = 1 + 1", {"OK"}},
+                                      {kRecursionPlain, {"ERR 28"}},
+                                      {"Function Main()\n  Main = G(50)\nEnd Function\n", {"50"}}};
+    const StartLimits eightMiB{"8 MB stack", true, rlim_t(8) << 20};
+    const StartLimits starts[] = {
+        eightMiB,
+        kUnlimitedStack,
+        {"256 KB stack", true, rlim_t(256) << 10},
+        {"8 MB stack, 4 MB more address space from the start", true, rlim_t(8) << 20, 4},
+        {"unlimited stack, 4 MB more address space from the start", true, RLIM_INFINITY, 4},
+    };
+    for (const StartLimits& start : starts)
+        EXPECT_EXIT(RunTexts(steps, 0, start), testing::ExitedWithCode(0), "") << start.name;
+    for (const StartLimits& start : {eightMiB, kUnlimitedStack})
+        for (const size_t extraMiB : {56, 160, 300})
+            EXPECT_EXIT(RunTexts(steps, extraMiB, start), testing::ExitedWithCode(0), "")
+                << start.name << ", " << extraMiB << " MiB more address space";
 }
 
 namespace {
@@ -294,7 +359,7 @@ struct AddressSpaceFiller {
 };
 
 // In a child: the engine's first text runs when the memory is already gone but for a few MB, too
-// little for the stack still to be mapped; then the memory comes back.
+// little for the stack to grow any further; then the memory comes back.
 [[noreturn]] void RecurseFirstWhenTheMemoryIsGone() {
     if (!testsupport::LimitAddressSpace(size_t(64) << 20))
         std::_Exit(2);
@@ -314,9 +379,9 @@ struct AddressSpaceFiller {
 
 }  // namespace
 
-// When a thread's first script runs with the memory gone, the stack that could not be mapped is
-// not counted on: error 28 (or 7) rather than a fault. Once the memory is back the next text
-// maps it and recurses as deep as ever.
+// When a thread's first script runs with the memory gone, only the stack that is mapped (what the
+// start grew) is counted on: error 28 (or 7) rather than a fault. Once the memory is back the
+// next text recurses as deep as ever.
 TEST(ScriptMemory, AStackThatCannotBeMappedIsNotCountedOn) {
 #ifdef SIFMORA_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";

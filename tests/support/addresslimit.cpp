@@ -1,10 +1,13 @@
 #include "addresslimit.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -27,5 +30,37 @@ bool LimitAddressSpace(size_t extra) {
     const rlimit limit{now + extra, now + extra};
     return now != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
 }
+
+namespace {
+constexpr char kStartedAgain[] = "SIFMORA_STARTED_AGAIN";
+}
+
+void StartAgainUnderLimits(rlim_t stackBytes, size_t extra) {
+    std::FILE* cmdline = std::fopen("/proc/self/cmdline", "re");
+    if (!cmdline)
+        return;
+    std::vector<std::string> args(1);
+    for (int c; (c = std::fgetc(cmdline)) != EOF;)
+        if (c == 0)
+            args.emplace_back();
+        else
+            args.back() += char(c);
+    std::fclose(cmdline);
+    args.pop_back();  // after the last argument's end
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    rlimit stack{};
+    if (args.empty() || getrlimit(RLIMIT_STACK, &stack) != 0)
+        return;
+    stack.rlim_cur = stackBytes;
+    if (setrlimit(RLIMIT_STACK, &stack) != 0 || (extra != 0 && !LimitAddressSpace(extra)) ||
+        setenv(kStartedAgain, "1", 1) != 0)
+        return;
+    execv("/proc/self/exe", argv.data());
+}
+
+bool StartedAgain() { return std::getenv(kStartedAgain) != nullptr; }
 
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 #pragma once
 // The tests' entry point, for a QApplication (window tests) or a QCoreApplication (engine
 // tests): offscreen, settings isolated in a throw-away folder.
+#include "threadstack.h"
+
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@ namespace testsupport {
 // atStart runs once the application is made, before any test.
 template <class Application>
 int RunAllTests(int argc, char** argv, void (*atStart)() = nullptr) {
+    // As the program's main does: scripts run on this thread.
+    script::GrowFirstThreadStack();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configHome;

@@ -19,6 +19,7 @@
 // has none. Every line of a batch has the same verification periods, so the counts compare.
 #include "common/atomicfile.h"
 #include "common/localfile.h"
+#include "script/threadstack.h"
 #include "smart/calculator.h"
 
 #include <QCoreApplication>
@@ -167,6 +168,7 @@ int Select(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    script::GrowFirstThreadStack();  // the conditions run on this thread
     common::IgnoreFileSizeSignal();  // a list past a file-size limit is refused with its reason
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);

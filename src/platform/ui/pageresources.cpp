@@ -193,10 +193,9 @@ std::optional<PictureJob> PageBudget::takePicture(const QByteArray& bytes, int w
 QString PageBudget::takeStyleSheet(const QByteArray& bytes) {
     if (fileBytes_ + bytes.size() > kPageResourceBudget) return {};
     fileBytes_ += bytes.size();
-    // Only so much of a sheet can be kept: a long one is decoded only that far (a character
-    // takes at most three bytes).
-    const qsizetype room = std::max<qsizetype>(0, kMaxStyleText - styles_.chars);
-    return StyleSheetWithinBudget(QString::fromUtf8(bytes.left(3 * (room + 1))), &styles_);
+    // Only so much of a sheet is read: a long one is decoded only that far (a character takes
+    // at most three bytes).
+    return StyleSheetWithinBudget(QString::fromUtf8(bytes.left(3 * kMaxStyleSource)), &styles_);
 }
 
 QString PageBudget::takePage(const QString& html) { return PageWithinBudget(html, &styles_); }

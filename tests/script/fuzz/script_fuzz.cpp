@@ -1,9 +1,16 @@
 // libFuzzer target: arbitrary text as a script (added, then Main and Custom_GL called) and as a
 // scheme condition. Any crash, sanitizer report or hang is a fault of the engine.
 #include "scriptengine.h"
+#include "threadstack.h"
 
 #include <cstddef>
 #include <cstdint>
+
+// Before the first input, as a program's main: the inputs run on this thread.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    script::GrowFirstThreadStack();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
