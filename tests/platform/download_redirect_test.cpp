@@ -122,8 +122,8 @@ TEST_F(Redirects, TheViewShowsAPageAndPictureBehindLargeRedirections) {
                  "text/html; charset=utf-8");
     server.serve("/real/picture.png", png, 200, "image/png");
     server.setResponse("/page.htm", Redirect(302, server.url("/real/page.htm"), large));
-    // The view reads the page's own addresses against the address it was asked for.
-    server.setResponse("/pic.png", Redirect(301, server.url("/real/picture.png"), large));
+    // The page's own addresses are read against where it came from, as a browser reads them.
+    server.setResponse("/real/pic.png", Redirect(301, server.url("/real/picture.png"), large));
     ui::WebView view;
     bool failed = false;
     QObject::connect(&view, &ui::WebView::navigateError, [&] { failed = true; });

@@ -27,7 +27,7 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setReadOnly(true);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        Navigate(QUrl(location_).resolved(url).toString());
+        Navigate(pageBase_.resolved(url).toString());
     });
     // Pictures follow the width once the resizing pauses, not at every step of a drag.
     rescaling_.setSingleShot(true);
@@ -55,6 +55,7 @@ void WebView::stopLoading() {
 void WebView::Navigate(const QString& address) {
     stopLoading();
     location_ = address;
+    pageBase_ = QUrl(address);
     if (address == QLatin1String("about:blank")) {
         html_.clear();
         clear();
@@ -123,6 +124,7 @@ void WebView::finished(QNetworkReply* reply) {
         showErrorPage(location_);
         return;
     }
+    pageBase_ = reply->url();
     showPage(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
 }
 
@@ -138,6 +140,7 @@ void WebView::showPage(const QByteArray& body, const QByteArray& contentType) {
 void WebView::showHtml(const QString& html, const QString& address) {
     stopLoading();
     location_ = address;
+    pageBase_ = QUrl(address);
     setPageHtml(html);
 }
 
@@ -157,8 +160,8 @@ void WebView::showErrorPage(const QString& url, const QString& reason) {
 
 QVariant WebView::loadResource(int type, const QUrl& name) {
     if (const auto known = resources_.constFind(name); known != resources_.cend()) return *known;
-    const QUrl url = QUrl(location_).resolved(name);
-    const ResourcePlace place = resources_.size() < kMaxPageResources ? PlaceOf(type, QUrl(location_), url)
+    const QUrl url = pageBase_.resolved(name);
+    const ResourcePlace place = resources_.size() < kMaxPageResources ? PlaceOf(type, pageBase_, url)
                                                                       : ResourcePlace::LeftOut;
     QVariant value = LeftOutResource(type);
     if (QByteArray bytes; place == ResourcePlace::HomeFile && ReadHomeFile(url, &bytes)) value = valueOf(type, name, bytes);

@@ -83,6 +83,9 @@ private:
     QNetworkAccessManager* manager_ = nullptr;
     QPointer<QNetworkReply> reply_;
     QString location_;
+    // Where the page shown really came from (after its redirections): its links and resources
+    // are read against it, as a browser does.
+    QUrl pageBase_;
     bool silent_ = false;
     bool loadingLocal_ = false;  // a local page is read on the next pass of the event loop
     QString html_;               // the page shown, set again when a style sheet arrives
