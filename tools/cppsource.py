@@ -1,11 +1,32 @@
 """Reading C++ sources as code: the tools that check the layout of src/ (function lengths,
-classes outside their namespace) look only at code, never into comments, strings, character
-literals or preprocessor lines, which this blanks the same way for all of them."""
+classes outside their namespace, includes) look only at code, never into comments, strings,
+character literals or preprocessor lines, which this blanks the same way for all of them; they
+read the same files, those with one of the suffixes below, and the includes as one reader."""
+import os
 import re
 
+HEADER_SUFFIXES = (".h", ".hpp", ".hh", ".hxx", ".inl")
+SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx")
+CPP_SUFFIXES = HEADER_SUFFIXES + SOURCE_SUFFIXES
 
-def blank_literals(text):
-    """The text with comments, strings and character literals replaced by spaces (newlines kept)."""
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(?:"([^"\n]+)"|<([^>\n]+)>)', re.M)
+
+
+def is_cpp(path):
+    """Whether the file is a C++ header or source, by its suffix."""
+    return os.path.splitext(path)[1] in CPP_SUFFIXES
+
+
+def includes(text):
+    """(name, angled) of every #include of the text in order, "x.h" and <x.h> alike; an include
+    inside a comment is none."""
+    return [(quoted or angled, not quoted)
+            for quoted, angled in INCLUDE.findall(blank_literals(text, keep_preprocessor=True))]
+
+
+def blank_literals(text, keep_preprocessor=False):
+    """The text with comments, strings and character literals replaced by spaces (newlines kept);
+    preprocessor lines too, unless keep_preprocessor (then they stay as written)."""
     out = []
     i, n = 0, len(text)
     while i < n:
@@ -54,7 +75,7 @@ def blank_literals(text):
                 if text[k - 1] != "\\":
                     break
                 j = k + 1
-            out.append(re.sub(r"[^\n]", " ", text[i:k]))
+            out.append(text[i:k] if keep_preprocessor else re.sub(r"[^\n]", " ", text[i:k]))
             i = k
         else:
             out.append(c)

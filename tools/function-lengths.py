@@ -23,9 +23,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))  # found however this file is loaded
-from cppsource import blank_literals  # noqa: E402
-
-SOURCE_ENDINGS = (".cpp", ".h", ".hpp", ".cc")
+from cppsource import CPP_SUFFIXES, blank_literals  # noqa: E402
 
 # Long on purpose and listed, not counted: the script engine's error-text table (one case per
 # error number) reads best whole. Files named by their path from the repository's root.
@@ -173,7 +171,7 @@ def main():
     over = []
     for root in args.paths:
         files = [root] if os.path.isfile(root) else [
-            os.path.join(d, f) for d, _, fs in os.walk(root) for f in fs if f.endswith(SOURCE_ENDINGS)]
+            os.path.join(d, f) for d, _, fs in os.walk(root) for f in fs if f.endswith(CPP_SUFFIXES)]
         for path in sorted(files):
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()

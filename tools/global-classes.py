@@ -2,7 +2,10 @@
 """Lists the classes, structs and unions of src/ defined in the global namespace: every one
 belongs to its folder's namespace (dialogs::SumEditor, smart::SmartSystemWindow), or to a file's
 unnamed namespace when only that file uses it. Forward declarations of other libraries' classes
-(class QCheckBox;) are not definitions and are not listed.
+(class QCheckBox;) are not definitions and are not listed. A class is found whatever stands
+before its name (attributes, alignas, a macro such as Q_DECL_EXPORT) and also when it is a
+specialisation (template<> class Foo<int>); a class named with its namespace (a specialisation
+of std::hash, a class of ns defined as ns::Foo) is that namespace's, not the global one's.
 
     tools/global-classes.py            # src/
     tools/global-classes.py FOLDER...
@@ -14,13 +17,17 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))  # found however this file is loaded
-from cppsource import blank_literals  # noqa: E402
+from cppsource import blank_literals, is_cpp  # noqa: E402
 
 TOKEN = re.compile(
     r'(?P<ns>\bnamespace(?:\s+[\w:]+)?\s*\{)'
     r'|(?P<extern>\bextern\s*\{)'  # extern "C" {, its string blanked
     r'|(?P<enum>\benum\b(?:\s+(?:class|struct))?[^;{}()]*\{)'
-    r'|(?P<cls>\b(?P<kind>class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*|alignas\s*\([^)]*\)\s*)*(?P<name>\w+)\s*(?:final\s*)?'
+    # What may stand before the name: attributes, alignas, and macros, written in capitals
+    # (Q_DECL_EXPORT, EXPORT_API(x)), so that "struct Foo bar{}" stays a variable.
+    r'|(?P<cls>\b(?P<kind>class|struct|union)\s+'
+    r'(?:\[\[[^\]]*\]\]\s*|alignas\s*\([^)]*\)\s*|[A-Z][A-Z0-9_]*\b(?:\s*\([^()]*\))?\s*(?=[\w\[]))*'
+    r'(?P<name>(?!final\b)(?:\w+\s*::\s*)*\w+)\s*(?:<[^;{}]*>\s*)?(?:final\s*)?'
     r'(?::[^;{}]*)?\{)'
     r'|(?P<open>\{)|(?P<close>\})')
 
@@ -38,7 +45,8 @@ def global_classes(text):
         elif m.group("enum"):
             scopes.append("block")
         elif m.group("cls"):
-            if not scopes or all(s == "extern" for s in scopes):
+            qualified = "::" in m.group("name")  # its namespace's (std::hash<Foo>, ns::Foo)
+            if not qualified and (not scopes or all(s == "extern" for s in scopes)):
                 found.append((code.count("\n", 0, m.start()) + 1, m.group("kind"), m.group("name")))
             scopes.append("class")
         elif m.group("open"):
@@ -56,7 +64,7 @@ def main(argv):
         paths = [root] if os.path.isfile(root) else [
             os.path.join(folder, name) for folder, _, files in sorted(os.walk(root)) for name in sorted(files)]
         for path in paths:
-            if os.path.splitext(path)[1] not in (".h", ".cpp"):
+            if not is_cpp(path):
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()

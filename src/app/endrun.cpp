@@ -2,7 +2,7 @@
 
 #include "common/appstate.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>

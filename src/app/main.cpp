@@ -7,7 +7,7 @@
 #include "common/workprogress.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/trayicon.h"
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "platform/translations.h"
 #include "platform/ui/pageresources.h"
 #include "platform/ui/settingsnotice.h"

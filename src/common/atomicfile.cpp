@@ -24,7 +24,8 @@ static QString Name(const QString& path) { return QDir::toNativeSeparators(path)
 
 QString FinalTarget(const QString& path) {
     QString current = path;
-    for (int hop = 0; hop < 40; ++hop) {
+    // As many links as open(2) follows (the kernel's 40), and one more look at what the last leads to.
+    for (int hop = 0; hop <= kMaxLinksFollowed; ++hop) {
         const QByteArray name = QFile::encodeName(current);
         struct stat st {};
         if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
@@ -38,12 +39,16 @@ QString FinalTarget(const QString& path) {
     return {};
 }
 
+QString TemporaryNameFor(const QString& target) {
+    // The writer's pid in the name tells a later start whether the writer still runs.
+    return target + QStringLiteral(".tmp%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate() % 1000000, 6, 10,
+                                                                    QLatin1Char('0'));
+}
+
 int OpenTemporaryFor(const QString& target, unsigned mode, QString* temporary) {
     int fd = -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // The writer's pid in the name tells a later start whether the writer still runs.
-        *temporary = target + QStringLiteral(".tmp%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate() % 1000000,
-                                                                            6, 10, QLatin1Char('0'));
+        *temporary = TemporaryNameFor(target);
         fd = ::open(QFile::encodeName(*temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         if (fd >= 0 || errno != EEXIST) break;
     }

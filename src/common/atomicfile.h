@@ -24,10 +24,14 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 bool ReplaceFile(const QString& source, const QString& target, QString* error = nullptr);
 
 // The file a path finally names, symbolic links followed (a relative link from its own folder):
-// what a write through that path replaces. Empty, with errno ELOOP, for a chain that goes round.
+// what a write through that path replaces. Empty, with errno ELOOP, for a chain that goes round
+// or is longer than the system follows (kMaxLinksFollowed links, as open(2) does).
+inline constexpr int kMaxLinksFollowed = 40;
 QString FinalTarget(const QString& path);
-// Makes a new file beside target under the name a later start can sweep when its writer is gone,
-// "<target>.tmp<pid>-<six digits>", with O_EXCL; the descriptor (close-on-exec) or -1 with errno.
+// A fresh name beside target that a later start can sweep when its writer is gone:
+// "<target>.tmp<pid>-<six digits>", the pid this process's.
+QString TemporaryNameFor(const QString& target);
+// Makes a new file under such a name, with O_EXCL; the descriptor (close-on-exec) or -1 with errno.
 int OpenTemporaryFor(const QString& target, unsigned mode, QString* temporary);
 
 // Under a file-size limit (RLIMIT_FSIZE) the kernel ends a process that writes past it with

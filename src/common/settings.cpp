@@ -121,10 +121,38 @@ QMap<QString, QString> pending;
 // Why the settings cannot be written: from the error a write met (a full disk, a file-size limit),
 // or else from what the system says to a write (a look at the modes would be wrong for root, whom
 // only a read-only disk stops): a file made in the folder, then the settings file opened for writing.
+// A settings file that is a link is written where the link leads: a failure there names that file
+// and what is wrong with its folder (missing, read-only), not the link. Empty when path is no link.
+QString LinkTargetText(const QString& path, int writeError) {
+    const QString target = FinalTarget(path);
+    if (target.isEmpty() || target == path) return {};
+    const QString folderPath = QFileInfo(target).absolutePath();
+    const QString folder = QDir::toNativeSeparators(folderPath);
+    struct stat st {};
+    QString what;
+    if (::stat(QFile::encodeName(folderPath).constData(), &st) != 0)
+        what = errno == ENOENT ? QStringLiteral("文件夹 %1 不存在").arg(folder)
+                               : QStringLiteral("文件夹 %1：%2").arg(folder, FileErrorText(errno));
+    else if (!S_ISDIR(st.st_mode))
+        what = QStringLiteral("%1 不是文件夹").arg(folder);
+    else if (writeError == EACCES || writeError == EPERM)
+        what = QStringLiteral("文件夹 %1 没有写入权限").arg(folder);
+    else if (writeError == EROFS)
+        what = QStringLiteral("文件夹 %1 在只读的磁盘上").arg(folder);
+    else
+        what = FileErrorText(writeError);
+    return QStringLiteral("设置无法保存：设置文件 %1 是链接，它指向的 %2 不能写入（%3）。本次运行中更改的设置不会保存。")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target), what);
+}
+
 QString CannotSaveText(const QString& path, int writeError) {
     const QString folder = QFileInfo(path).absolutePath();
     const QString text = QStringLiteral("设置无法保存：%1 不能写入（%2）。本次运行中更改的设置不会保存。");
-    if (writeError != 0) return text.arg(QDir::toNativeSeparators(path), FileErrorText(writeError));
+    if (writeError != 0) {
+        const QString throughLink = LinkTargetText(path, writeError);
+        if (!throughLink.isEmpty()) return throughLink;
+        return text.arg(QDir::toNativeSeparators(path), FileErrorText(writeError));
+    }
     QDir().mkpath(folder);
     const QString where = QDir::toNativeSeparators(folder);
     const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.Lotvane.probe%1").arg(::getpid()));

@@ -33,8 +33,9 @@ void ClearLeftOverSettingsLock();
 // are not lost with it. Nothing when none is pending.
 void SavePendingSettings();
 
-// Called with the reason, in Chinese ("设置无法保存：<folder> 不能写入（<why>）…", or
-// "设置无法保存：设置文件不能使用（<why>）…"), at the first save of the run that does not reach the
+// Called with the reason, in Chinese ("设置无法保存：<folder> 不能写入（<why>）…"; for a settings
+// file that is a link, "设置无法保存：设置文件 <link> 是链接，它指向的 <file> 不能写入（文件夹 <folder>
+// 不存在）…" naming what is wrong where it leads; or "设置无法保存：设置文件不能使用（<why>）…"), at the first save of the run that does not reach the
 // settings file, and ("设置正被另一个程序使用…") at the first that found it in use; later ones are
 // not said again. The program shows it in a message
 // box (ui::SaySettingsSaveFailures); setting a notice starts anew.

@@ -64,6 +64,9 @@ bool SchemeCalculator::backtestRecords() {
         run_.cycle.lengthsTried = record.cycleCount;
         run_.verification.periods = record.verifyPeriods;
         run_.mode.condition = record.condition;
+        // The built-in item that holds the record's condition (none: -1), so that a batch after
+        // the run starts from the scheme the run ended on.
+        run_.mode.conditionIndex = int(BuiltInConditions().indexOf(record.condition));
         run_.verification.positionText = record.sideRank;
         if (!cutLines()) return false;
         const QString rule(83, QLatin1Char('='));

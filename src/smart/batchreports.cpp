@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTime>
 
+#include <algorithm>
+
 namespace smart {
 
 using namespace calctext;
@@ -43,7 +45,8 @@ void SchemeCalculator::batchVerification() {
     const int firstV = run_.verification.periods;
     const int firstC = run_.cycle.lengthsTried;
     runState_ = RunState::Running;
-    const int startItem = run_.mode.conditionIndex;
+    // A condition that is no built-in item selects none: the batch starts from the first.
+    const int startItem = std::max(0, run_.mode.conditionIndex);
     reportLines_.clear();
     const QStringList& items = BuiltInConditions();
     const int lastC = run_.verification.batch.lastCycleLength, stepC = run_.verification.batch.cycleStep;
@@ -61,7 +64,7 @@ void SchemeCalculator::batchVerification() {
             QString fileText;
             QString why;
             if (!common::WriteAnsiFile(path, fileText, &why)) {
-                addError(QStringLiteral("无法写入报告文件%1：%2").arg(path, why));
+                addError(QStringLiteral("报告文件写入失败：%1").arg(why));  // why names the file
                 return;
             }
             // The file grows scheme by scheme. Rewriting it after every scheme made the writes
@@ -74,7 +77,7 @@ void SchemeCalculator::batchVerification() {
                 unwritten = false;
                 sinceWrite.restart();
                 if (common::WriteAnsiFile(path, fileText, &why)) return true;
-                addError(QStringLiteral("无法写入报告文件%1：%2").arg(path, why));
+                addError(QStringLiteral("报告文件写入失败：%1").arg(why));  // why names the file
                 return false;
             };
             for (int item = startItem; item < items.size(); ++item) {
@@ -110,7 +113,7 @@ bool SchemeCalculator::writeReportLines(bool emptyList) {
     for (const QString& line : reportLines_) text += line + kCrLf;
     QString why;
     if (!common::WriteAnsiFile(path, text, &why)) {
-        addError(QStringLiteral("无法保存%1：%2").arg(path, why));
+        addError(QStringLiteral("报告行文件保存失败：%1").arg(why));
         return false;
     }
     if (emptyList) reportLines_.clear();

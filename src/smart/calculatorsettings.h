@@ -50,7 +50,7 @@ struct CalculatorSettings {
         QString name = kModeAnywhere;  // 项目 (Combo3)
         int digit = 0;                 // 类别: the digit examined (Combo4)
         QString condition;             // the scheme condition (Combo5)
-        int conditionIndex = 0;        // selected built-in condition, the first scheme of a batch (Combo5's index)
+        int conditionIndex = 0;        // selected built-in condition, the first scheme of a batch (Combo5's index; -1 none)
     } mode;
 };
 

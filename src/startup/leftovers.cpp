@@ -3,6 +3,7 @@
 #include "common/atomicfile.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "platform/instancelock.h"
 #include "updater/upgrade.h"
 
 #include <QFile>
@@ -30,9 +31,13 @@ QList<OwnFolder> OwnFolders() {
                                       QStringLiteral("update"), QStringLiteral("update.exe")};
     const QStringList swapCopies = {QString::fromLatin1(updater::kOldProgramCopy),
                                     QString::fromLatin1(updater::kOldLogCopy)};
+    // The files naming the running copies' endpoints, made under a temporary name and renamed
+    // (older builds' temporaries of these, without a pid, are swept below).
+    const QStringList lockNamings = {platform::InstanceLockFileName(QString::fromLatin1(updater::kMainAppName)),
+                                     platform::InstanceLockFileName(QString::fromLatin1(updater::kUpdaterAppName))};
     const QStringList oldForm = drawFiles + updaterFiles;
     return {
-        {"", {drawFiles + updaterFiles + swapCopies + QStringList{QStringLiteral("Web.htm")}, oldForm}},
+        {"", {drawFiles + updaterFiles + swapCopies + lockNamings + QStringList{QStringLiteral("Web.htm")}, oldForm}},
         // Exports and collections (大底采集<date><time>.h) under the names the user gives them.
         {"HAO", {{QStringLiteral("*.txt"), QStringLiteral("*.h")}, {QStringLiteral("大底采集*.h")}}},
         {"公式", {{QStringLiteral("*.txt")}, {}}},
@@ -62,6 +67,9 @@ int RemoveStaleTemporaries(const QString& programDir) {
         }
         removed += common::RemoveStaleTemporaries(path, folder.targets);
     }
+    // The naming files' temporaries of older builds' killed copies, named without a pid.
+    for (const char* app : {updater::kMainAppName, updater::kUpdaterAppName})
+        removed += platform::RemoveOldNamingTemporaries(programDir, QString::fromLatin1(app), common::kStaleTemporaryAgeMs);
     // A draw file the user keeps elsewhere through a link.
     removed += common::RemoveStaleLinkedTemporaries(programDir, {QStringLiteral("HAO.TXT"), QStringLiteral("HAOP3.TXT")});
     // A settings save killed before its rename, beside the settings file (or the file its link

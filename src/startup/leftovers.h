@@ -6,7 +6,8 @@
 namespace startup {
 
 // In the program folder and its folders HAO, 公式, home and home/3d (real folders, never
-// links), the stale temporaries of the files the program writes there; beside the files that
+// links), the stale temporaries of the files the program writes there (the files naming the
+// running copies' endpoints among them); beside the files that
 // the draw files' links point at, those of the linked files; beside the settings file (or the
 // file its link leads to), those of killed settings saves. Returns how many were removed.
 int RemoveStaleTemporaries(const QString& programDir);

@@ -6,7 +6,7 @@
 #include "history/drawdownload.h"
 #include "history/drawfile.h"
 #include "platform/download.h"
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "platform/process.h"
 #include "platform/ui/messagebox.h"
 #include "startup/leftovers.h"

@@ -49,7 +49,6 @@ public:
 
     // Table n (1..5) in tab order.
     statistics::StatsTable* table(int n) const;
-    ui::RowTabWidget* tabs() const { return tabs_; }
     statistics::FuzzyStatsTab* fuzzyTab() const { return fuzzy_; }
     statistics::FormulaStatsTab* formulaTab() const { return formula_; }
     statistics::CompoundStatsTab* compoundTab() const { return compound_; }

@@ -1,7 +1,7 @@
 // update: brings a newer main program from the home server, closes the running one, swaps it
 // in and starts it again.
 #include "common/atomicfile.h"
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "platform/translations.h"
 #include "updater/upgrade.h"
 #include "updater/updaterwindow.h"

@@ -1,7 +1,7 @@
 #include "updater/updaterwindow.h"
 
 #include "common/paths.h"
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "platform/process.h"
 
 #include <QCloseEvent>

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "common/textcodec.h"
 #include "platform/closerequest.h"
+#include "platform/instancelock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -47,7 +47,7 @@ bool SaveCollection(const pool::NumberPool& pool, const QDateTime& when, QString
     const QString target = FreeCollectionPath(folder, when);
     QString why;
     if (!common::WriteAnsiFile(target, NumberListText(pool), &why)) {
-        if (error) *error = QStringLiteral("无法保存大底：") + QDir::toNativeSeparators(target) + QLatin1Char('\n') + why;
+        if (error) *error = QStringLiteral("无法保存大底：") + why;  // why names the file
         return false;
     }
     if (path) *path = target;
@@ -67,7 +67,7 @@ QString WithDefaultExtension(const QString& path) {
 bool ExportNumbers(const pool::NumberPool& pool, const QString& path, QString* error) {
     QString why;
     if (!common::WriteAnsiFile(path, NumberListText(pool), &why)) {
-        if (error) *error = QStringLiteral("无法导出奖号：") + QDir::toNativeSeparators(path) + QLatin1Char('\n') + why;
+        if (error) *error = QStringLiteral("无法导出奖号：") + why;  // why names the file
         return false;
     }
     return true;

@@ -11,7 +11,7 @@
 #include "app/endrun.h"
 #include "app/programwindows.h"
 #include "common/appstate.h"
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "smart/windows/historyverificationwindow.h"
 #include "smart/windows/smartsystemwindow.h"
 #include "smartopening.h"

@@ -5,6 +5,7 @@
 // start takes the lock.
 #include "app/endrun.h"
 #include "platform/closerequest.h"
+#include "platform/instancelock.h"
 
 #include "testsupport.h"
 

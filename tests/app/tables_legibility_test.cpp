@@ -17,6 +17,7 @@
 #include "statistics/compoundstatstab.h"
 #include "statistics/statisticswindow.h"
 #include "testsupport.h"
+#include "presses.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,7 +81,8 @@ TEST(TablesInSight, EveryTableOfEveryWindowInEachFont) {
              auto w = std::make_unique<StatisticsWindow>(state, inputs);
              w->compoundTab()->appendPoolGroupRow();
              w->compoundTab()->appendPositionalRow(QStringLiteral("0,1,2"), QStringLiteral("3,4"), QStringLiteral("5,6,7"));
-             for (int i = 0; i < w->tabs()->count(); ++i) w->tabs()->setTabVisible(i, true);
+             ui::RowTabWidget* tabs = testsupport::Find<ui::RowTabWidget>(w.get(), QStringLiteral("SSTab1"));
+             for (int i = 0; i < tabs->count(); ++i) tabs->setTabVisible(i, true);
              return w;
          }},
         {"Form17",

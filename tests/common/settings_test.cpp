@@ -13,11 +13,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -332,6 +334,115 @@ TEST(SettingsSave, LinkedSettingsFileStaysALink) {
     }
     QFile::remove(ini);
     SaveToleranceRange(QStringLiteral("1"));
+}
+
+// A settings file linked into a folder that is missing or cannot be written: the link stays, the
+// values stay in the run, and the message names the file the link leads to and what is wrong with
+// its folder, not the link.
+TEST(SettingsSave, LinkIntoAFolderThatCannotBeWrittenNamesWhereItLeads) {
+    const QString ini = SettingsFilePath();
+    QTemporaryDir dotfiles;
+    ASSERT_TRUE(dotfiles.isValid());
+    const QString gone = dotfiles.filePath(QStringLiteral("gone"));
+    const QString locked = dotfiles.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const struct {
+        const char* what;
+        QString folder;
+        QStringList reasons;  // one of them is said
+    } cases[] = {
+        {"a folder that is missing", gone, {QStringLiteral("文件夹 %1 不存在").arg(QDir::toNativeSeparators(gone))}},
+        // Read-only bound for root, no permission otherwise.
+        {"a folder that cannot be written", locked,
+         {QStringLiteral("文件夹 %1 在只读的磁盘上").arg(QDir::toNativeSeparators(locked)),
+          QStringLiteral("文件夹 %1 没有写入权限").arg(QDir::toNativeSeparators(locked))}},
+    };
+    int value = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KeptSettingsFile kept;
+        const QString target = c.folder + QStringLiteral("/lotvane.ini");
+        QFile::remove(ini);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(ini).constData()), 0);
+        std::optional<testsupport::ReadOnlyFolder> readOnly;
+        if (c.folder == locked) {
+            readOnly.emplace(locked);
+            if (!readOnly->isReadOnly()) continue;  // nothing stops this user here
+        }
+        QStringList said;
+        SetSettingsSaveNotice([&](const QString& message) { said << message; });
+        SaveSmartScheme(++value);
+        SetSettingsSaveNotice({});
+        EXPECT_EQ(SettingSmartScheme(), value);
+        EXPECT_TRUE(QFileInfo(ini).isSymLink());
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("设置无法保存：设置文件 %1 是链接，它指向的 %2 不能写入（")
+                                           .arg(QDir::toNativeSeparators(ini), QDir::toNativeSeparators(target))))
+            << said[0].toStdString();
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString& r) { return said[0].contains(r); }))
+            << said[0].toStdString();
+        QFile::remove(ini);
+    }
+    SavePendingSettings();
+}
+
+// A settings file reached through as many links as the system follows (open(2) follows 40) is
+// read and written where they lead; one link more is refused as a loop, said in Chinese, and the
+// file at the end is left as it was.
+TEST(SettingsSave, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsIt) {
+    const QString ini = SettingsFilePath();
+    QTemporaryDir dotfiles;
+    ASSERT_TRUE(dotfiles.isValid());
+    const QString real = dotfiles.filePath(QStringLiteral("lotvane.ini"));
+    for (const int links : {kMaxLinksFollowed, kMaxLinksFollowed + 1}) {
+        SCOPED_TRACE(links);
+        const KeptSettingsFile kept;
+        {
+            QFile f(real);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(kept.bytes());
+        }
+        // The settings file is the first link, hop1 .. hop<links - 1> the others.
+        QString previous = real;
+        for (int hop = links - 1; hop >= 1; --hop) {
+            const QString name = dotfiles.filePath(QStringLiteral("hop%1").arg(hop));
+            QFile::remove(name);
+            ASSERT_EQ(::symlink(QFile::encodeName(previous).constData(), QFile::encodeName(name).constData()), 0);
+            previous = name;
+        }
+        QFile::remove(ini);
+        ASSERT_EQ(::symlink(QFile::encodeName(previous).constData(), QFile::encodeName(ini).constData()), 0);
+        // What the system itself does with the chain.
+        const int fd = ::open(QFile::encodeName(ini).constData(), O_RDONLY | O_CLOEXEC);
+        const int openErrno = errno;
+        if (fd >= 0) ::close(fd);
+        const bool followed = links <= kMaxLinksFollowed;
+        ASSERT_EQ(fd >= 0, followed);
+        if (!followed) {
+            ASSERT_EQ(openErrno, ELOOP);
+        }
+
+        QStringList said;
+        SetSettingsSaveNotice([&](const QString& message) { said << message; });
+        SaveSmartScheme(70 + links);
+        SetSettingsSaveNotice({});
+        EXPECT_EQ(SettingSmartScheme(), 70 + links);
+        EXPECT_TRUE(QFileInfo(ini).isSymLink());
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray stored = f.readAll();
+        if (followed) {
+            EXPECT_TRUE(stored.contains("zl=" + QByteArray::number(70 + links))) << stored.toStdString();
+            EXPECT_EQ(said, QStringList());
+        } else {
+            EXPECT_EQ(stored, kept.bytes());
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_EQ(said[0], QStringLiteral("设置无法保存：%1 不能写入（符号链接层数太多或指向自身）。本次运行中更改的设置不会保存。")
+                                   .arg(QDir::toNativeSeparators(ini)));
+        }
+        QFile::remove(ini);
+        SavePendingSettings();
+    }
 }
 
 // Settings that stop being usable while the program runs (the file grown past its limit, a folder

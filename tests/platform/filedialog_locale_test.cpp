@@ -166,6 +166,18 @@ TEST_F(ChineseFileDialog, SizesDatesAndTypesAreChineseWhateverTheMachinesLocale)
     EXPECT_EQ(seen.cut, QStringList());
 }
 
+// The size column's text: an entry whose size cannot be read (Qt's file model gives -1 for a /proc
+// folder of a process that ended after it was listed) shows nothing rather than "-1 字节".
+TEST_F(ChineseFileDialog, SizeTextsAndASizeThatCannotBeRead) {
+    const struct {
+        qint64 bytes;
+        const char* shown;
+    } cases[] = {
+        {-1, ""}, {0, "0 字节"}, {812, "812 字节"}, {1065, "1.04 千字节"}, {3670016, "3.50 兆字节"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::DataSizeText(c.bytes), QString::fromUtf8(c.shown)) << c.bytes;
+}
+
 TEST_F(ChineseFileDialog, HeaderIsChineseWithQtsTranslations) {
     if (platform::InstallQtTranslations(qApp).isEmpty())
         GTEST_SKIP() << "qtbase_zh_CN.qm is not in Qt's translations folder (Debian package "

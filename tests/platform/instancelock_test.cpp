@@ -1,8 +1,12 @@
-// The one-copy lock against what others put in its way, with real copies (instanceprobe.cpp):
-// a link planted at the naming file's name loses its name only, a copied program folder runs on
-// its own, a naming file removed again and again lets no second copy in, and an endpoint that is
-// not the user's own is said, never talked to as a copy.
+// The one-copy lock, with real copies (instanceprobe.cpp): one copy per program folder whatever
+// the environment of the starts, a holder killed at any moment leaves nothing to take over, a
+// holder that never answers is said; against what others put in its way, a link planted at the
+// naming file's name loses its name only, a copied program folder runs on its own, a naming file
+// removed again and again lets no second copy in, and the naming file's temporary carries its
+// maker's pid.
 #include "platform/closerequest.h"
+#include "platform/instanceendpoint.h"
+#include "platform/instancelock.h"
 
 #include "instanceprobes.h"
 #include "testsupport.h"
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -209,17 +215,25 @@ public:
             for (char* p = buffer; p < buffer + n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(p);
                 if (e->mask & IN_Q_OVERFLOW) count_ += 1000000;
-                else if (e->len > 0 && QByteArray(e->name).startsWith(prefix_)) ++count_;
+                else if (e->len > 0 && QByteArray(e->name).startsWith(prefix_)) {
+                    ++count_;
+                    names_ << QFile::decodeName(e->name);
+                }
                 p += sizeof(inotify_event) + e->len;
             }
         }
         return count_;
+    }
+    QStringList names() {
+        count();
+        return names_;
     }
 
 private:
     QByteArray prefix_;
     int fd_ = -1;
     int count_ = 0;
+    QStringList names_;
 };
 
 }  // namespace
@@ -273,96 +287,202 @@ TEST(InstanceLockTest, NamingFileThatCannotBeRemadeIsRetriedCalmlyAndLeavesNoTem
     }
 }
 
-namespace {
+// The naming file is made under a temporary name that carries its maker's pid, the form a start
+// sweeps once its writer is gone (startup/leftovers.h): a copy killed between making it and
+// renaming it into place leaves nothing for good.
+TEST(InstanceLockTest, NamingFileIsMadeUnderATemporaryNameThatCarriesThePid) {
+    testsupport::ProgramDir dir;
+    RuntimeFolder runtime;
+    MadeNames made(dir.path(), ".TestApp.lock");
+    platform::SingleInstance instance(QStringLiteral("TestApp"));
+    ASSERT_TRUE(instance.acquire());
+    ASSERT_TRUE(QFileInfo(platform::InstanceLockPath(QStringLiteral("TestApp"))).isFile());
+    const QRegularExpression swept(QStringLiteral("^\\.TestApp\\.lock\\.tmp%1-[0-9]{6}$").arg(::getpid()));
+    const QStringList temporaries = made.names().filter(QRegularExpression(QStringLiteral("^\\.TestApp\\.lock.")));
+    ASSERT_FALSE(temporaries.isEmpty()) << made.names().join(QLatin1Char(' ')).toStdString();
+    for (const QString& name : temporaries) EXPECT_TRUE(swept.match(name).hasMatch()) << name.toStdString();
+}
 
-// An endpoint that answers "1" to whatever it is sent, served by a process of its own: the
-// socket file chowned to chownTo and the process running as user runAs once it is bound (-1:
-// as they are).
-class AnsweringServer {
-public:
-    AnsweringServer(const QString& path, int chownTo, int runAs)
-        : child_([this, name = QFile::encodeName(path), chownTo, runAs] { return bind(name, chownTo, runAs); },
-                 [this] { serve(); }),
-          serving_(child_.ready_) {}
-
-private:
-    bool bind(const QByteArray& name, int chownTo, int runAs) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ::unlink(name.constData());
-        bool ok = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        if (ok && chownTo >= 0) ok = ::chown(name.constData(), uid_t(chownTo), gid_t(chownTo)) == 0;
-        if (ok && runAs >= 0) ok = ::setgid(gid_t(runAs)) == 0 && ::setuid(uid_t(runAs)) == 0;
-        return ok && ::listen(fd_, 8) == 0;
-    }
-    void serve() {
-        for (;;) {
-            const int client = ::accept(fd_, nullptr, nullptr);
-            char buffer[64];
-            if (client < 0) continue;
-            if (::read(client, buffer, sizeof buffer) > 0) (void)!::write(client, "1\n", 2);
-            ::close(client);
+TEST(InstanceLockTest, OneCopyPerProgramFolder) {
+    testsupport::ProgramDir dir;
+    EXPECT_FALSE(platform::IsInstanceRunning("TestApp"));
+    {
+        platform::SingleInstance first("TestApp");
+        ASSERT_TRUE(first.acquire());
+        EXPECT_TRUE(first.acquire());  // again: still ours
+        platform::SingleInstance second("TestApp");
+        EXPECT_FALSE(second.acquire());
+        platform::SingleInstance other("OtherApp");
+        EXPECT_TRUE(other.acquire());
+        {
+            testsupport::ProgramDir elsewhere;  // another installation
+            platform::SingleInstance there("TestApp");
+            EXPECT_TRUE(there.acquire());
         }
     }
-    int fd_ = -1;
-    testsupport::ChildProcess child_;
+    EXPECT_FALSE(QFileInfo::exists(platform::InstanceLockPath("TestApp")));  // went with its holder
+    platform::SingleInstance after("TestApp");
+    EXPECT_TRUE(after.acquire());  // released when the first copy ended
+}
 
-public:
-    const bool serving_;
-};
+// The lock is the kernel's: a holder killed at any moment leaves nothing to take over, and of
+// several starts at once exactly one runs at a time, the others end because it answers.
+TEST(InstanceLockTest, ManyStartsAtOnceNeverRunTwoCopies) {
+    testsupport::ProgramDir dir;
+    QTemporaryDir markers;
+    ASSERT_TRUE(markers.isValid());
+    for (int round = 0; round < 12; ++round) {
+        if (round % 3 == 0) {
+            // A copy killed while it holds the lock.
+            auto holder = StartProbe(markers.path(), 60000);
+            ASSERT_TRUE(holder->waitForReadyRead(20000)) << round;
+            ASSERT_EQ(holder->readLine(), "holding\n");
+            holder->kill();
+            ASSERT_TRUE(holder->waitForFinished(20000));
+            ASSERT_TRUE(QFile::remove(QDir(markers.path()).filePath("running")));
+            if (round == 0) {
+                platform::SingleInstance next("ProbeApp");
+                next.answerWaitMs = 0;  // the lock must be free now, not after some wait
+                QString why;
+                EXPECT_TRUE(next.acquire(&why)) << why.toStdString();
+            }
+        }
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < 4; ++i) copies.push_back(StartProbe(markers.path(), 150));
+        int ran = 0;
+        for (auto& p : copies) {
+            ASSERT_TRUE(p->waitForFinished(60000)) << round;
+            ASSERT_EQ(p->exitStatus(), QProcess::NormalExit) << round;
+            const int code = p->exitCode();
+            EXPECT_TRUE(code == 0 || code == 3) << "round " << round << " exit " << code << " "
+                                                << p->readAllStandardError().toStdString();
+            ran += code == 0;
+        }
+        EXPECT_GE(ran, 1) << round;
+    }
+}
 
-}  // namespace
+// A process that holds the lock but never answers (not one of ours, or a copy that hangs) is no
+// running copy to end silently beside.
+TEST(InstanceLockTest, HolderThatNeverAnswersIsSaid) {
+    testsupport::ProgramDir dir;
+    RuntimeFolder runtime;
+    ASSERT_FALSE(platform::InstanceFolder().isEmpty());
+    SilentHolder holder("TestApp");
+    ASSERT_TRUE(holder.held_);
+    EXPECT_TRUE(platform::IsInstanceRunning("TestApp"));
+    platform::SingleInstance instance("TestApp");
+    instance.answerWaitMs = 300;
+    QString why;
+    EXPECT_FALSE(instance.acquire(&why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("无法建立防止重复运行的锁 %1：").arg(QDir::toNativeSeparators(dir.path()))))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("没有在 0.3 秒内应答"))) << why.toStdString();
+}
 
-// A copy holds the folder, and what answers is not the user's own: a socket whose process is
-// another user's, a socket file of another user, a socket in a folder others can write (named in
-// the naming file). The start says so in Chinese instead of ending silently, and a close request
-// (the updater's) is not sent there.
-TEST(InstanceLockTest, EndpointNotTheUsersOwnIsSaidNotTalkedTo) {
-    const bool root = ::getuid() == 0;
+// Two starts on one program folder meet at one lock whatever their environment: the runtime
+// folder removed under the running copy (its endpoint goes with it), another runtime folder, none
+// at all, or the lock file itself removed. Each later start asks the running copy to show itself
+// and ends; the running copy keeps its lock and is still reached by the updater.
+TEST(InstanceLockTest, SecondStartOnTheSameProgramFolderEndsWhateverItsEnvironment) {
+    testsupport::ProgramDir dir;
+    QTemporaryDir markers, runtimeA, runtimeB, cache;
+    ASSERT_TRUE(markers.isValid() && runtimeA.isValid() && runtimeB.isValid() && cache.isValid());
+    testsupport::EnvVar runtime("XDG_RUNTIME_DIR", runtimeA.path());
+    auto holder = StartProbeIn(markers.path(), 600000, runtimeA.path());
+    ASSERT_TRUE(holder->waitForReadyRead(20000));
+    ASSERT_EQ(holder->readLine(), "holding\n");
+    const QString lock = platform::InstanceLockPath("ProbeApp");
+    ASSERT_TRUE(QFileInfo::exists(lock));
+
     const struct {
         const char* what;
-        bool needsRoot;
-        const char* reason;
-    } cases[] = {
-        {"a socket whose process is another user's", true, "应答的程序属于另一个用户"},
-        {"a socket file of another user", true, "属于另一个用户"},
-        {"a naming file leading to a folder others can write", false, "其他用户可以写入文件夹"},
+        std::function<void()> before;
+        QString runtime;
+        QString cache;
+    } starts[] = {
+        {"the runtime folder with the endpoint removed", [&] { ASSERT_TRUE(QDir(runtimeA.filePath("Sifmora")).removeRecursively()); },
+         runtimeA.path(), QString()},
+        {"another runtime folder", [] {}, runtimeB.path(), QString()},
+        {"no runtime folder", [] {}, QString(), cache.path()},
+        {"the lock file removed", [&] { ASSERT_TRUE(QFile::remove(lock)); }, runtimeB.path(), QString()},
     };
-    for (int i = 0; i < 3; ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.what);
-        if (c.needsRoot && !root) continue;  // only root can be another user here
-        testsupport::ProgramDir dir;
-        RuntimeFolder runtime;
-        ASSERT_EQ(platform::InstanceFolder(), runtime.folder());
-        SilentHolder holder("TestApp");
-        ASSERT_TRUE(holder.held_);
-        QTemporaryDir open;
-        ASSERT_TRUE(open.isValid());
-        std::unique_ptr<AnsweringServer> server;
-        if (i == 0) server = std::make_unique<AnsweringServer>(platform::InstanceEndpointName("TestApp"), -1, 65534);
-        if (i == 1) server = std::make_unique<AnsweringServer>(platform::InstanceEndpointName("TestApp"), 65534, -1);
-        if (i == 2) {
-            ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
-            const QString socket = open.filePath(QStringLiteral("s"));
-            server = std::make_unique<AnsweringServer>(socket, -1, -1);
-            struct stat folder {};
-            ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
-            dir.write(QStringLiteral(".TestApp.lock"), QFile::encodeName(socket) + '\n' + QByteArray::number(quint64(folder.st_dev)) +
-                                                           ':' + QByteArray::number(quint64(folder.st_ino)) + '\n');
-        }
-        ASSERT_TRUE(server->serving_);
-        platform::SingleInstance instance("TestApp");
-        instance.answerWaitMs = 300;
-        QString why;
-        EXPECT_FALSE(instance.acquire(&why));
-        EXPECT_TRUE(why.startsWith(QStringLiteral("无法建立防止重复运行的锁 %1：这个程序文件夹里已有一份程序在运行，但它没有")
-                                       .arg(QDir::toNativeSeparators(dir.path()))))
-            << why.toStdString();
-        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
-        EXPECT_FALSE(platform::SendCloseRequest("TestApp", 500, &why));
-        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        // The running copy takes back what was removed under it.
+        ASSERT_TRUE(Eventually([&] { return QFileInfo(lock).isFile() && platform::IsInstanceRunning("ProbeApp"); }));
+        auto second = StartProbeIn(markers.path(), 150, s.runtime, s.cache);
+        ASSERT_TRUE(second->waitForFinished(60000));
+        EXPECT_EQ(second->exitCode(), 3) << second->readAllStandardError().toStdString();
+        ASSERT_TRUE(Eventually([&] { return holder->canReadLine() || holder->waitForReadyRead(50); }));
+        EXPECT_EQ(holder->readLine(), "shown\n");
+        EXPECT_EQ(holder->state(), QProcess::Running);
     }
+    // The updater of another environment reaches the running copy (which has no close handler).
+    {
+        testsupport::EnvVar other("XDG_RUNTIME_DIR", runtimeB.path());
+        EXPECT_TRUE(platform::IsInstanceRunning("ProbeApp"));
+        EXPECT_FALSE(platform::SendCloseRequest("ProbeApp"));
+    }
+    // A copy of the program folder carries a lock file that names this copy's endpoint: nothing
+    // there reaches this copy.
+    {
+        testsupport::ProgramDir copy;
+        ASSERT_TRUE(QFile::copy(lock, platform::InstanceLockPath("ProbeApp")));
+        EXPECT_FALSE(platform::IsInstanceRunning("ProbeApp"));
+    }
+    holder->kill();
+    ASSERT_TRUE(holder->waitForFinished(20000));
+    // Killed, it leaves no lock behind.
+    platform::SingleInstance next("ProbeApp");
+    next.answerWaitMs = 0;
+    QString why;
+    EXPECT_TRUE(next.acquire(&why)) << why.toStdString();
+}
+
+// A program folder that cannot be written holds its lock all the same (a lock is no file); only the
+// file naming the endpoint cannot be made, and the note says so in Chinese.
+TEST(InstanceLockTest, ReadOnlyProgramFolderStillHoldsItsLock) {
+    RuntimeFolder runtime;
+    testsupport::SmallDisk disk(256 * 1024);
+    if (!disk.isMounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    testsupport::EnvVar program("SIFMORA_DIR", disk.path());
+    for (bool namingThere : {true, false}) {
+        SCOPED_TRACE(namingThere ? "a naming file there" : "no naming file");
+        const QByteArray mountPoint = QFile::encodeName(disk.path());
+        ASSERT_EQ(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+        QFile::remove(platform::InstanceLockPath("TestApp"));
+        if (namingThere) {
+            QFile f(platform::InstanceLockPath("TestApp"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_EQ(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        platform::SingleInstance first("TestApp");
+        QString why;
+        ASSERT_TRUE(first.acquire(&why)) << why.toStdString();
+        EXPECT_TRUE(first.note().startsWith(QStringLiteral("程序文件夹 %1 不能写入（").arg(QDir::toNativeSeparators(disk.path()))))
+            << first.note().toStdString();
+        EXPECT_TRUE(platform::IsInstanceRunning("TestApp"));
+        platform::SingleInstance second("TestApp");
+        EXPECT_FALSE(second.acquire(&why));
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    ::mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT, nullptr);
+}
+
+// The program folder's lock is the folder's, shared by whoever runs the program there: a naming
+// file another user made is replaced by name all the same.
+TEST(InstanceLockTest, NamingFileOfAnotherUserInTheProgramFolderIsReplaced) {
+    testsupport::ProgramDir dir;
+    RuntimeFolder runtime;
+    const QString lock = platform::InstanceLockPath("TestApp");
+    {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (::getuid() != 0 || ::chown(QFile::encodeName(lock).constData(), 65534, 65534) != 0) GTEST_SKIP();
+    platform::SingleInstance instance("TestApp");
+    QString why;
+    EXPECT_TRUE(instance.acquire(&why)) << why.toStdString();
 }

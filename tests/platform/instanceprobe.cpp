@@ -4,7 +4,7 @@
 // ran at once), 0 after holding for the milliseconds of the second argument, 3 when another
 // copy answered, 4 with the message when the lock could not be made. It writes "holding" once it
 // holds the lock and "shown" each time a later start asked it to show itself.
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 
 #include <QCoreApplication>
 #include <QDir>

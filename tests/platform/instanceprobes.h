@@ -1,7 +1,7 @@
 #pragma once
 // What the one-copy tests start: real copies taking the lock (instanceprobe.cpp), and a private
 // runtime folder; heldcopy.h holds a lock without answering.
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 
 #include "heldcopy.h"
 #include "testsupport.h"

@@ -735,6 +735,42 @@ TEST(BacktestRun, RunsRecordsSkipsBadOnesAndSummarises) {
     EXPECT_TRUE(c.reportText().startsWith(QString(83, QLatin1Char('=')) + QStringLiteral("\r\n条件：") + c.run().mode.condition));
 }
 
+// A run's last record names the built-in item that holds its condition (none for a condition of
+// its own), and a batch started from where such a run ended begins with the first scheme.
+TEST(BacktestRun, LastRecordNamesTheItemOfItsCondition) {
+    CalcEnv env(MixedHistory(40));
+    SchemeCalculator& c = env.calc;
+    c.runHost().confirm = [](const QString&) { return true; };
+    const struct {
+        QString condition;
+        int item;
+        int schemesInTheBatch;
+    } cases[] = {
+        {smart::BuiltInConditions()[63], 63, 3},
+        {Condition(QStringLiteral("a(1) = a(2) then '方案99")), -1, 66},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.item);
+        for (const QString& f : QDir(env.dir.path()).entryList({QStringLiteral("第*.txt")}, QDir::Files))
+            QFile::remove(env.dir.file(f));
+        c.setSchemes({Record(row.condition, QStringLiteral("左0"), 1, 0)});
+        c.runBacktests();
+        ASSERT_TRUE(c.lastError().isEmpty()) << c.lastError().toStdString();
+        EXPECT_EQ(c.run().mode.conditionIndex, row.item);
+        // The window's settings after the run are the run's; the batch makes one step, one cycle
+        // count and no period.
+        c.setSettings(c.run());
+        ChangeSettings(c, [](smart::CalculatorSettings& s) { s.verification.batch.lastCycleLength = 1; });
+        c.batchVerification();
+        ASSERT_TRUE(c.lastError().isEmpty()) << c.lastError().toStdString();
+        const QStringList files = QDir(env.dir.path()).entryList({QStringLiteral("第*期，验证*.txt")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        QString text;
+        ASSERT_TRUE(common::ReadAnsiFile(env.dir.file(files[0]), &text));
+        EXPECT_EQ(text.count(QStringLiteral("条件：")), row.schemesInTheBatch);
+    }
+}
+
 TEST(BacktestRun, StopDuringSecondRecordEndsWithoutSummary) {
     CalcEnv env(MixedHistory(80));
     SchemeCalculator& c = env.calc;
@@ -910,6 +946,28 @@ TEST(BatchVerification, FilesPerStepAndFinalSave) {
     EXPECT_EQ(c.settings().cycle.lengthsTried, 5);
     EXPECT_EQ(c.settings().verification.periods, 30);
     EXPECT_EQ(c.settings().mode.condition, smart::BuiltInConditions().first());
+}
+
+// A report file that cannot be written (a full disk) ends the batch with a message that names the
+// file once.
+TEST(BatchVerification, ReportFileThatCannotBeWrittenIsNamedOnce) {
+    CalcEnv env(MixedHistory(60));
+    SchemeCalculator& c = env.calc;
+    c.runHost().confirm = [](const QString&) { return true; };
+    ChangeSettings(c, [&](smart::CalculatorSettings& s) {
+        s.verification.positionText = QStringLiteral("左0");
+        s.cycle.lengthsTried = s.verification.batch.lastCycleLength = 5;
+        s.verification.periods = s.verification.batch.lastVerifyPeriods = 10;
+        s.mode.conditionIndex = 59;
+    });
+    {
+        testsupport::FileSizeLimit fullDisk(200);
+        c.batchVerification();
+    }
+    const QString report = QDir::toNativeSeparators(env.dir.file(QStringLiteral("第2020061期，验证010期，周期005.txt")));
+    EXPECT_TRUE(c.lastError().startsWith(QStringLiteral("报告文件写入失败：无法写入 ") + report + QStringLiteral("："))) << c.lastError().toStdString();
+    EXPECT_TRUE(c.lastError().contains(QStringLiteral("磁盘空间不足"))) << c.lastError().toStdString();
+    EXPECT_EQ(c.lastError().count(report), 1) << c.lastError().toStdString();
 }
 
 TEST(BatchVerification, RefusedWithoutSideAndRankOrOnNo) {

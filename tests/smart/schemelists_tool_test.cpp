@@ -4,6 +4,7 @@
 #include "smart/calculator.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -84,4 +85,34 @@ TEST(SchemeListTool, FileSizeLimitIsSaidAndLeavesNothing) {
     EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("磁盘空间不足"))) << said.toStdString();
     EXPECT_EQ(testsupport::FilesIn(dir.path()), QStringList{QStringLiteral("lines.txt")});
+}
+
+// A batch under a file-size limit below the draw file: what fails is the copy of the draws into
+// the tool's own folder, and that write is said (a full disk), not a read; nothing is left in the
+// temporary folder.
+TEST(SchemeListTool, BatchUnderAFileSizeLimitSaysTheWriteAndLeavesNothing) {
+    SKIP_WITHOUT_SHARED("data/HAO.TXT");
+    testsupport::ProgramDir dir;
+    const QString temporaries = dir.file(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporaries));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temporaries);
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(SIFMORA_SCHEMELISTS_TOOL),
+            {QStringLiteral("batch"), QStringLiteral("3d"), testsupport::SharedFile(QStringLiteral("data/HAO.TXT")),
+             QStringLiteral("左3"), QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("5")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("开奖数据无法复制到临时文件夹：无法写入 "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("磁盘空间不足"))) << said.toStdString();
+    EXPECT_EQ(QDir(temporaries).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }

@@ -19,11 +19,11 @@
 namespace {
 
 // Writes a file aged 15 minutes, as a copy that kept its old time would be.
-void WriteOld(const QString& path) {
+void WriteOld(const QString& path, const QByteArray& bytes = "x") {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write("x");
+    f.write(bytes);
     f.close();
     const timespec old{::time(nullptr) - 15 * 60, 0};
     const timespec times[2] = {old, old};
@@ -80,6 +80,47 @@ TEST(StartSweep, RemovesOnlyTheProgramsOwnTemporaries) {
     for (const auto& c : cases) EXPECT_EQ(QFileInfo::exists(where(c.path)), !c.removed) << c.path.toStdString();
     EXPECT_EQ(dir.read("HAO.TXT"), QByteArray("draws"));
     EXPECT_TRUE(QFileInfo(dir.file("公式")).isSymLink());
+}
+
+// A copy killed between making the file naming its endpoint and renaming it into place leaves that
+// file under its temporary name: the start removes it once its maker is gone, and keeps a live
+// copy's, a fresh one's and names that are not the program's.
+TEST(StartSweep, RemovesTheLockNamingTemporariesOfKilledCopies) {
+    testsupport::ProgramDir dir;
+    const QString gone = QString::number(testsupport::GonePid());
+    const QString live = QString::number(::getpid());
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {".Sifmora.lock.tmp" + gone + "-123456", true},
+        {".update.lock.tmp" + gone + "-123456", true},  // the updater's own copy
+        {".Sifmora.lock.tmp" + live + "-654321", false},  // a copy that runs
+        {".Other.lock.tmp" + gone + "-123456", false},
+        {".Sifmora.lock.backup", false},
+        // Older builds' temporaries, without a pid: taken by what they hold.
+        {".Sifmora.lock.1ab2cd3", true},
+        {".update.lock.Xy12Zq", true},
+        {".Sifmora.lock.notes1", false},  // holds something else
+    };
+    for (const auto& c : cases) WriteOld(dir.file(c.name));
+    const QByteArray naming = "/run/user/0/Sifmora/Sifmora-0123456789ab\n2049:131\n";
+    for (const char* name : {".Sifmora.lock.1ab2cd3", ".update.lock.Xy12Zq"}) WriteOld(dir.file(name), naming);
+    const QString fresh = dir.file(".Sifmora.lock.tmp" + gone + "-111111");  // maybe under way
+    {
+        QFile f(fresh);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString freshOld = dir.file(".Sifmora.lock.fresh12");  // an older build's, maybe under way
+    {
+        QFile f(freshOld);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(naming);
+    }
+    EXPECT_EQ(startup::RemoveStaleTemporaries(dir.path()), 4);
+    for (const auto& c : cases) EXPECT_EQ(QFileInfo::exists(dir.file(c.name)), !c.removed) << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(freshOld));
 }
 
 // A settings save killed before its rename leaves its copy, sometimes with the lock and file Qt

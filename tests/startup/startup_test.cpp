@@ -5,6 +5,7 @@
 #include "history/drawfile.h"
 #include "httpserver.h"
 #include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "platform/ui/messagebox.h"
 #include "presses.h"
 #include "startup/startupwindow.h"

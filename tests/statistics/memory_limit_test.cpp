@@ -12,6 +12,7 @@
 #include "statsfixture.h"
 #include "sanitized.h"
 #include "testsupport.h"
+#include "presses.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,7 +89,7 @@ int StraightRunsUnderLimit(size_t leaveMiB, int runs) {
     for (const char* name : {"Combo11", "Combo12", "Combo13"})
         f.findChild<QComboBox*>(QString::fromLatin1(name))->setCurrentText(QStringLiteral("5"));
     // Shown, on the compound tab: the view takes the rows as it would on the screen.
-    f.tabs()->setCurrentIndex(2);
+    testsupport::Find<ui::RowTabWidget>(&f, QStringLiteral("SSTab1"))->setCurrentIndex(2);
     f.show();
     QApplication::processEvents();
     statistics::StatsTable* table = f.table(3);

@@ -9,6 +9,7 @@
 #include "statsfixture.h"
 #include "hookreset.h"
 #include "testsupport.h"
+#include "presses.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +39,7 @@ protected:
             ++opened;
             shownTabs.clear();
             for (int t = 0; t < 5; ++t)
-                if (f->tabs()->isTabVisible(t))
+                if (testsupport::Find<ui::RowTabWidget>(f, QStringLiteral("SSTab1"))->isTabVisible(t))
                     shownTabs << t;
             compoundRows.clear();
             for (int r = 0; r < f->table(3)->rowCount(); ++r)

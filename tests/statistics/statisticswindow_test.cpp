@@ -16,6 +16,7 @@
 #include "hookreset.h"
 #include "testsupport.h"
 #include "tickwatch.h"
+#include "presses.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,15 +150,16 @@ TEST_F(StatisticsWindowTest, OpenersShowOnlyTheirTabs) {
         ui::SetModalHandler([&](QDialog* d) {
             auto* f = qobject_cast<StatisticsWindow*>(d);
             EXPECT_NE(f, nullptr);
+            const ui::RowTabWidget* tabs = testsupport::Find<ui::RowTabWidget>(f, QStringLiteral("SSTab1"));
             for (int t = 0; t < 5; ++t)
-                EXPECT_EQ(f->tabs()->isTabVisible(t), c.shown.contains(t)) << t;
-            EXPECT_EQ(f->tabs()->currentIndex(), c.shown.first());
+                EXPECT_EQ(tabs->isTabVisible(t), c.shown.contains(t)) << t;
+            EXPECT_EQ(tabs->currentIndex(), c.shown.first());
             // The shown tabs stand in one row, each its share: one tab spans the control, two
             // (two per row) take half each.
-            const ui::RowTabBar* bar = f->tabs()->rowBar();
-            EXPECT_EQ(f->tabs()->tabsPerRow(), int(c.shown.size()));
+            const ui::RowTabBar* bar = tabs->rowBar();
+            EXPECT_EQ(tabs->tabsPerRow(), int(c.shown.size()));
             EXPECT_EQ(bar->rowCount(), 1);
-            const int share = f->tabs()->width() / int(c.shown.size());
+            const int share = tabs->width() / int(c.shown.size());
             const int height = bar->rowTabRect(c.shown.first()).height();
             EXPECT_GT(height, 0);
             for (qsizetype k = 0; k < c.shown.size(); ++k) {
@@ -165,7 +167,7 @@ TEST_F(StatisticsWindowTest, OpenersShowOnlyTheirTabs) {
                 EXPECT_EQ(place.topLeft(), QPoint(int(k) * share, 0)) << k;
                 EXPECT_EQ(place.height(), height) << k;
             }
-            EXPECT_EQ(bar->rowTabRect(c.shown.last()).right(), f->tabs()->width() - 1);
+            EXPECT_EQ(bar->rowTabRect(c.shown.last()).right(), tabs->width() - 1);
             if (c.opener == StatisticsWindow::Opener::FormulaFilter) {
                 EXPECT_EQ(f->size(), QSize(546, 400));
                 EXPECT_EQ(ctl<QPushButton>(f, "Command1")->pos(), QPoint(433, 333));
@@ -306,7 +308,7 @@ TEST_F(StatisticsWindowTest, StraightStatisticsAsksBeforeEveryRun) {
 
 TEST_F(StatisticsWindowTest, CompoundViewSelectsScrollsAndSortsOnItsHeader) {
     auto f = open();
-    f->tabs()->setCurrentIndex(2);
+    testsupport::Find<ui::RowTabWidget>(f.get(), QStringLiteral("SSTab1"))->setCurrentIndex(2);
     f->show();
     recorder->answer = ui::Answer::Yes;
     ctl<QPushButton>(f.get(), "Command10")->click();  // 1,1,1: the 1000 straight numbers
@@ -526,7 +528,7 @@ TEST(StatisticsWindowRealHistoryTest, LongPoolLabelsLeaveTheCountsInSight) {
     for (int n = 0; n < 1000; n += 3)
         in.numbers << QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
     StatisticsWindow f(app, std::move(in));
-    f.tabs()->setCurrentIndex(2);
+    testsupport::Find<ui::RowTabWidget>(&f, QStringLiteral("SSTab1"))->setCurrentIndex(2);
     f.show();
     f.findChild<QPushButton*>(QStringLiteral("Command11"))->click();
     QApplication::processEvents();  // the columns are fitted to the new rows from the event loop

@@ -1,7 +1,7 @@
 #pragma once
 // A copy of an application that holds the program folder's lock from a process of its own and
 // never answers (hung, or not this user's), and the forked child process it runs in.
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 
 #include <QFile>
 #include <QFileInfo>

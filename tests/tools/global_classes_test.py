@@ -34,6 +34,16 @@ CASES = [
     ('auto s = R"(class Raw { )";\nint n = 1\'000;\nclass After {\n};\n', ["After"]),
     ("#define OPEN {\nnamespace n {\nclass Inside {\n};\n}\nclass Outside {\n};\n", ["Outside"]),
     ("namespace n {\nclass A {\n    class Nested {\n    };\n};\n}\nstruct Last {\n};\n", ["Last"]),
+    # Whatever stands before the name: a macro, an attribute, alignas.
+    ("class Q_DECL_EXPORT Exported {\n};\n", ["Exported"]),
+    ("class [[nodiscard]] Kept final {\n};\n", ["Kept"]),
+    ("struct EXPORT_API(x) alignas(8) Aligned : Base {\n};\n", ["Aligned"]),
+    ("class ALLCAPS {\n};\nstruct Type variable{};\n", ["ALLCAPS"]),
+    # Specialisations: of a class of ours, listed; of std's, or a class of a namespace named with
+    # it, not in the global namespace.
+    ("template <>\nclass Special<int> {\n};\n", ["Special"]),
+    ("template <class T>\nstruct Partial<T*> : Base<T> {\n};\n", ["Partial"]),
+    ("template <>\nstruct std::hash<Key> {\n};\nstruct ns::Defined {\n};\n", []),
 ]
 
 
@@ -55,6 +65,20 @@ class GlobalClasses(unittest.TestCase):
                 f.write("namespace n {\nclass Out {\n};\n}\n")
             clean = subprocess.run([sys.executable, SCRIPT, folder], capture_output=True, text=True)
             self.assertEqual((clean.returncode, clean.stdout), (0, ""))
+
+    def test_every_header_and_source_suffix_is_read(self):
+        suffixes = (".h", ".hpp", ".hh", ".hxx", ".inl", ".cpp", ".cc", ".cxx")
+        with tempfile.TemporaryDirectory() as folder:
+            for n, suffix in enumerate(suffixes):
+                with open(os.path.join(folder, "f%d%s" % (n, suffix)), "w", encoding="utf-8") as f:
+                    f.write("class Out%d {\n};\n" % n)
+            with open(os.path.join(folder, "notes.txt"), "w", encoding="utf-8") as f:
+                f.write("class NotCode {\n};\n")
+            listed = subprocess.run([sys.executable, SCRIPT, folder], capture_output=True, text=True)
+            self.assertEqual(listed.returncode, 1)
+            self.assertEqual(sorted(listed.stdout.splitlines()),
+                             sorted("%s:1: class Out%d is in the global namespace" % (os.path.join(folder, "f%d%s" % (n, s)), n)
+                                    for n, s in enumerate(suffixes)))
 
 
 if __name__ == "__main__":

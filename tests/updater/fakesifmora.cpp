@@ -3,7 +3,7 @@
 // the program folder holds "refuse.flag" (with "slowclose.flag" it ends only a while after agreeing). A copy whose file ends with a "SIFMORA-NEW-..."
 // marker records that marker, so the tests can tell the new program from the old one.
 #include "common/paths.h"
-#include "platform/closerequest.h"
+#include "platform/instancelock.h"
 
 #include <QCoreApplication>
 #include <QFile>

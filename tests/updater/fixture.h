@@ -3,6 +3,7 @@
 // server, and the logs through which the stand-in, the message boxes and the browser are seen.
 #include "httpserver.h"
 #include "platform/closerequest.h"
+#include "platform/instancelock.h"
 #include "platform/process.h"
 #include "testsupport.h"
 

@@ -443,6 +443,10 @@ TEST_F(WorkbenchTest, CollectionOnAFullDiskIsNoSuccess) {
     ASSERT_EQ(recorder->messages.size(), 1);
     EXPECT_FALSE(recorder->lastText().contains(QStringLiteral("保存大底成功")));
     EXPECT_TRUE(recorder->lastText().contains(QStringLiteral("磁盘空间不足"))) << recorder->lastText().toStdString();
+    // The collection's file is named once.
+    EXPECT_TRUE(recorder->lastText().startsWith(QStringLiteral("无法保存大底：无法写入 ") + QDir::toNativeSeparators(dir.file("HAO/"))))
+        << recorder->lastText().toStdString();
+    EXPECT_EQ(recorder->lastText().count(QDir::toNativeSeparators(dir.file("HAO/"))), 1) << recorder->lastText().toStdString();
     EXPECT_EQ(testsupport::FilesIn(dir.file("HAO")), QStringList());
 }
 
@@ -501,8 +505,8 @@ TEST_F(WorkbenchTest, ExportOntoAFifoWritesNothingAndSaysWhy) {
         recorder->messages.clear();
         click(QStringLiteral("Command13"));
         ASSERT_EQ(recorder->messages.size(), 1);
-        EXPECT_TRUE(recorder->lastText().contains(QDir::toNativeSeparators(chosen) + QStringLiteral(" 不是普通文件（是命名管道），没有写入")))
-            << recorder->lastText().toStdString();
+        EXPECT_EQ(recorder->lastText(),
+                  QStringLiteral("无法导出奖号：") + QDir::toNativeSeparators(chosen) + QStringLiteral(" 不是普通文件（是命名管道），没有写入"));
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode));

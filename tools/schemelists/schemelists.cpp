@@ -18,6 +18,7 @@
 // Lines appear in the list left 0..9, then right 0..9; a side and rank without a qualifying line
 // has none. Every line of a batch has the same verification periods, so the counts compare.
 #include "common/atomicfile.h"
+#include "common/localfile.h"
 #include "script/threadstack.h"
 #include "smart/calculator.h"
 
@@ -29,6 +30,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -59,9 +61,15 @@ int Batch(const QStringList& args) {
     // The draws are read from the program folder, where the calculator writes its report files: a
     // throw-away folder keeps both away from the real one.
     QTemporaryDir dir;
+    if (!dir.isValid())
+        return Fail(QStringLiteral("无法建立临时文件夹：%1").arg(common::FileErrorText(errno)));
     const QString drawName = p3 ? QStringLiteral("HAOP3.TXT") : QStringLiteral("HAO.TXT");
-    if (!dir.isValid() || !QFile::copy(args[1], dir.filePath(drawName)))
-        return Fail(QStringLiteral("无法读取开奖数据文件：%1").arg(args[1]));
+    // The read and the write each say what failed (a file-size limit stops the write).
+    QByteArray draws;
+    QString why;
+    if (!common::ReadRegularFile(args[1], common::kDrawFileLimit, &draws, &why)) return Fail(why);
+    if (!common::WriteFileAtomically(dir.filePath(drawName), draws, &why))
+        return Fail(QStringLiteral("开奖数据无法复制到临时文件夹：%1").arg(why));
     qputenv("SIFMORA_DIR", dir.path().toLocal8Bit());
 
     smart::SchemeCalculator calc;

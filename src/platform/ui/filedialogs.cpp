@@ -107,6 +107,7 @@ QString DialogStartFolder(const QString& folder) {
 
 QString DataSizeText(qint64 bytes) {
     static const char16_t* const kUnits[] = {u"千字节", u"兆字节", u"吉字节", u"太字节"};
+    if (bytes < 0) return {};  // a size that could not be read (a /proc entry of a process that ended)
     if (bytes < 1024) return QStringLiteral("%1 字节").arg(QLocale().toString(bytes));
     double value = double(bytes) / 1024;
     int unit = 0;

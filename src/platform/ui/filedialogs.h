@@ -60,7 +60,7 @@ QString AskSaveFileName(QWidget* parent, const QString& title, const QString& de
 void MakeProgramFileDialog(QFileDialog* dialog);
 
 // A file size as the dialogs write it: "812 字节", "1.04 千字节", "3.50 兆字节", "1.20 吉字节"
-// (units of 1024).
+// (units of 1024); nothing for a size that could not be read (negative).
 QString DataSizeText(qint64 bytes);
 // A listed file's type from its name only: "文件夹", "大底采集" for the program's collections
 // (.h), the file-type database's name for the extension, "特殊文件" for a FIFO, device or socket.

@@ -250,7 +250,7 @@ void SchemeCalculatorWindow::pushControls() {
     const int mode = mode_->findText(calc_.settings().mode.name);
     if (mode >= 0) mode_->setCurrentIndex(mode);
     digit_->setCurrentIndex(std::clamp(calc_.settings().mode.digit, 0, 9));
-    if (condition_->currentText() != calc_.settings().mode.condition) condition_->setEditText(calc_.settings().mode.condition);
+    showCondition();
     if (verifyText_->toPlainText() != calc_.settings().verification.hundredsText) verifyText_->setPlainText(calc_.settings().verification.hundredsText);
     if (statRows_->topLevelItemCount() != int(calc_.statRows().size())) {
         statRows_->clear();
@@ -341,34 +341,35 @@ void SchemeCalculatorWindow::batchVerification() {
     runWithRunControls([&] {
         if (!HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) return;
         calc_.batchVerification();
-        keepLastScheme();
+        showWhereTheRunEnded();
     });
 }
 void SchemeCalculatorWindow::runBacktests() {
     runWithRunControls([&] {
         if (!HandInDrawFile(calc_, calc_.draws().lotteryIsP3)) return;
         calc_.runBacktests();
-        keepLastRecord();
+        showWhereTheRunEnded();
     });
 }
 
-void SchemeCalculatorWindow::keepLastRecord() {
-    CalculatorSettings s = calc_.settings();
-    const CalculatorRun& run = calc_.run();
-    s.cycle.lengthsTried = run.cycle.lengthsTried;
-    s.verification.periods = run.verification.periods;
-    s.mode.condition = run.mode.condition;
-    s.verification.positionText = run.verification.positionText;
-    calc_.setSettings(s);
+void SchemeCalculatorWindow::showWhereTheRunEnded() {
+    // The run moved only its own copy of the settings; every field it moved (and only those)
+    // differs there from what the player set, so the whole copy is what the fields now show.
+    calc_.setSettings(static_cast<const CalculatorSettings&>(calc_.run()));
 }
 
-void SchemeCalculatorWindow::keepLastScheme() {
-    keepLastRecord();  // the batch keeps its place, so that of the settings stays
-    CalculatorSettings s = calc_.settings();
-    s.mode.conditionIndex = calc_.run().mode.conditionIndex;
-    calc_.setSettings(s);
-    if (s.mode.conditionIndex < condition_->count() && condition_->itemText(s.mode.conditionIndex) == s.mode.condition)
-        condition_->setCurrentIndex(s.mode.conditionIndex);
+void SchemeCalculatorWindow::showCondition() {
+    // The selected item and the text agree: the item the settings name when it holds their text
+    // (the scheme a batch starts from), none when the text is no item's. A text the player typed
+    // over a selected item keeps that item, as the box itself does.
+    const CalculatorSettings::CountMode& mode = calc_.settings().mode;
+    const int index = mode.conditionIndex;
+    if (index >= 0 && index < condition_->count() && condition_->itemText(index) == mode.condition) {
+        if (condition_->currentIndex() != index) condition_->setCurrentIndex(index);
+    } else if (condition_->currentText() != mode.condition) {
+        condition_->setCurrentIndex(-1);
+        condition_->setEditText(mode.condition);
+    }
 }
 
 void SchemeCalculatorWindow::pauseOrResume() {

@@ -87,12 +87,12 @@ private:
     void pushControls();   // calculator -> controls after it
     void runHandler(const std::function<void()>& body);
     void runWithRunControls(const std::function<void()>& body);  // a backtest, with Check1 and Command11 shown
-    // After 开始算号: the cycle count, periods, condition and place the run took from its last
-    // record become the window's (Text5, Text2, Combo5, Text10); after 批量验证, the cycle
-    // count, periods and scheme it came to (Text5, Text2, Combo5). The run itself never writes
-    // the settings.
-    void keepLastRecord();
-    void keepLastScheme();
+    // After 开始算号 and 批量验证 the fields show where the run left them: the last record's (or
+    // the last scheme's) cycle count, periods, condition with its item and place, the last
+    // ranking's digit and cycle length, and the range as the run's last reload left it. The
+    // run itself never writes the settings: the window takes its copy once it is over.
+    void showWhereTheRunEnded();
+    void showCondition();  // Combo5: the settings' condition and the item that holds it
     void buildControls();
     void buildButtons(QGridLayout* grid, int row);
     SchemeCalculator calc_;

@@ -1,4 +1,5 @@
 #include "calcfixture.h"
+#include "realhistory.h"
 #include "httpserver.h"
 #include "presses.h"
 #include "platform/ui/filedialogs.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -202,4 +205,128 @@ TEST(CalculatorWindow, ConditionMsgBoxGoesThroughTheMessageLayer) {
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("继续?"));
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("条件"));
     EXPECT_EQ(messages.messages[0].buttons, ui::Buttons::YesNo);
+}
+
+namespace {
+
+// The first count records of the shipped 福彩3D scheme list, as the home server serves them.
+QByteArray ShippedRecords(int count) {
+    QFile file(QStringLiteral(SIFMORA_SOURCE_DIR "/home/3d/3d.xml"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList records;
+    for (const QString& line : lines)
+        if (line.trimmed().startsWith(QStringLiteral("<gs ")) && records.size() < count) records << line;
+    return (QStringLiteral("<fangan>\n") + records.join(QLatin1Char('\n')) + QStringLiteral("\n</fangan>\n")).toUtf8();
+}
+
+struct CalculatorFields {
+    QString cycleCount, periods, condition, position, cycleLength, digit;  // Text5 Text2 Combo5 Text10 Text1 Combo4
+    int conditionItem = -1, rangeFirst = -1, rangeLast = -1;             // Combo5's item, Combo1 and Combo2
+};
+
+CalculatorFields FieldsOf(QWidget& w) {
+    auto text = [&](const char* name) { return w.findChild<QLineEdit*>(name)->text(); };
+    auto* condition = w.findChild<QComboBox*>("Combo5");
+    return {text("Text5"), text("Text2"), condition->currentText(), text("Text10"), text("Text1"),
+            w.findChild<QComboBox*>("Combo4")->currentText(), condition->currentIndex(),
+            w.findChild<QComboBox*>("Combo1")->currentIndex(), w.findChild<QComboBox*>("Combo2")->currentIndex()};
+}
+
+void ExpectFields(QWidget& w, const CalculatorFields& want) {
+    const CalculatorFields got = FieldsOf(w);
+    EXPECT_EQ(got.cycleCount, want.cycleCount) << "Text5";
+    EXPECT_EQ(got.periods, want.periods) << "Text2";
+    EXPECT_EQ(got.condition, want.condition) << "Combo5";
+    EXPECT_EQ(got.conditionItem, want.conditionItem) << "Combo5's item";
+    EXPECT_EQ(got.position, want.position) << "Text10";
+    EXPECT_EQ(got.cycleLength, want.cycleLength) << "Text1";
+    EXPECT_EQ(got.digit, want.digit) << "Combo4";
+    EXPECT_EQ(got.rangeFirst, want.rangeFirst) << "Combo1";
+    EXPECT_EQ(got.rangeLast, want.rangeLast) << "Combo2";
+}
+
+// The player's own values in the fields a run moves, so that a field the run leaves shows them.
+void SetPlayersValues(QWidget& w) {
+    w.findChild<QLineEdit*>("Text1")->setText(QStringLiteral("7"));
+    w.findChild<QComboBox*>("Combo4")->setCurrentIndex(4);
+    w.findChild<QComboBox*>("Combo5")->setCurrentIndex(0);
+}
+
+}  // namespace
+
+// After 开始算号 every field shows where the run left it: the last record's cycle count, periods,
+// condition (its item selected) and place, the last ranking's digit 9 and cycle length, and no
+// range selected after the last reload. A 批量验证 pressed next starts from the scheme shown and
+// leaves its last step's fields, the whole range selected by its closing save.
+TEST(CalculatorWindow, FieldsAfterARunAndABatchAreWhereTheyEnded) {
+    smartwin::RealDrawsFixture real;
+    ASSERT_TRUE(real.ok);
+    testsupport::HttpServer server;
+    // 方案03 左0, 方案60 左1, then 方案64 左2 (100 periods, cycle count 20) last.
+    server.serve(QStringLiteral("/3d/3d.xml"), ShippedRecords(3));
+    ui::MessageRecorder messages(ui::Answer::Yes);
+    smart::SchemeCalculatorWindow w;
+    const int draws = w.findChild<QComboBox*>("Combo1")->count();
+    ASSERT_GT(draws, 600);
+    w.loadSchemeList(server.url(QStringLiteral("/3d/3d.xml")));
+    ASSERT_EQ(w.schemeList().size(), 3);
+    const QStringList& builtIn = smart::BuiltInConditions();
+    ASSERT_TRUE(w.schemeList().last().contains(builtIn[63]));
+
+    SetPlayersValues(w);
+    testsupport::Press(&w, QStringLiteral("Command17"));
+    ASSERT_TRUE(w.calculator().lastError().isEmpty()) << w.calculator().lastError().toStdString();
+    ExpectFields(w, {QStringLiteral("20"), QStringLiteral("100"), builtIn[63], QStringLiteral("左2"), QStringLiteral("20"),
+                     QStringLiteral("9"), 63, -1, -1});
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo1")->count(), draws);
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text11")->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo3")->currentText(), QStringLiteral("胆码"));
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text3")->toPlainText().isEmpty());  // the 百位 mode's only
+    EXPECT_EQ(w.findChild<QTreeWidget*>("ListView1")->topLevelItemCount(), 0);     // each evaluation empties it
+    EXPECT_EQ(Items(w.findChild<QListWidget*>("List1")), w.calculator().digitRanking());
+    EXPECT_FALSE(w.calculator().digitRanking().isEmpty());
+    EXPECT_EQ(Items(w.findChild<QListWidget*>("List3")), w.reportLines());
+    EXPECT_EQ(Items(w.findChild<QListWidget*>("List2")), w.summaryList());
+    EXPECT_FALSE(w.summaryList().isEmpty());
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check1")->text(), smart::kRunRunning);
+
+    // Cycle counts 2 to 3, periods 1 to 2: four steps, each over the schemes from 方案64 on.
+    auto setText = [&](const char* name, const char* text) { w.findChild<QLineEdit*>(name)->setText(QString::fromLatin1(text)); };
+    for (auto [name, text] : {std::pair{"Text5", "2"}, {"Text9", "3"}, {"Text8", "1"}, {"Text2", "1"}, {"Text6", "2"}, {"Text7", "1"}})
+        setText(name, text);
+    w.findChild<QLineEdit*>("Text1")->setText(QStringLiteral("7"));
+    w.findChild<QComboBox*>("Combo4")->setCurrentIndex(4);
+    testsupport::Press(&w, QStringLiteral("Command13"));
+    ASSERT_TRUE(w.calculator().lastError().isEmpty()) << w.calculator().lastError().toStdString();
+    const QStringList reports = QDir(real.dir.path()).entryList({QStringLiteral("第*期，验证*.txt")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(reports.size(), 4);
+    for (const QString& name : reports) {
+        const QString text = common::DecodeAnsi(real.dir.read(name));
+        EXPECT_EQ(text.count(QStringLiteral("条件：")), 3) << name.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("条件：") + builtIn[63])) << name.toStdString();
+    }
+    ExpectFields(w, {QStringLiteral("3"), QStringLiteral("2"), builtIn[65], QStringLiteral("左2"), QStringLiteral("3"),
+                     QStringLiteral("9"), 65, 0, draws - 1});
+    EXPECT_EQ(Items(w.findChild<QListWidget*>("List3")), w.reportLines());
+    EXPECT_TRUE(Items(w.findChild<QListWidget*>("List2")).isEmpty());  // each step empties it
+    EXPECT_EQ(w.findChild<QCheckBox*>("Check1")->text(), smart::kRunRunning);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("保存成功！"));
+}
+
+// A last record whose condition is no built-in item selects none (the player's item would
+// otherwise start the next batch); the text shows the condition.
+TEST(CalculatorWindow, RunEndingOnAConditionOfNoItemSelectsNone) {
+    smartwin::RealDrawsFixture real;
+    ASSERT_TRUE(real.ok);
+    ui::MessageRecorder messages(ui::Answer::Yes);
+    smart::SchemeCalculatorWindow w;
+    const QString own = Condition(QStringLiteral("a(1) = a(2) then '方案99"));
+    w.calculator().setSchemes({Record(own, QStringLiteral("右9"), 3, 1)});
+    w.findChild<QComboBox*>("Combo5")->setCurrentIndex(5);
+    testsupport::Press(&w, QStringLiteral("Command17"));
+    ASSERT_TRUE(w.calculator().lastError().isEmpty()) << w.calculator().lastError().toStdString();
+    auto* condition = w.findChild<QComboBox*>("Combo5");
+    EXPECT_EQ(condition->currentText(), own);
+    EXPECT_EQ(condition->currentIndex(), -1);
 }
