@@ -5,6 +5,8 @@
 
 #include "dialogs/workbenchapi.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -20,6 +22,10 @@ OkCancel AddOkCancel(QWidget* parent, QHBoxLayout* row, const char* okName, cons
     row->addWidget(buttons.ok);
     row->addWidget(buttons.cancel);
     return buttons;
+}
+
+void ShowReadFailure(QWidget* parent, const QString& error) {
+    ui::MsgBox(error, ui::Icon::Warning, ui::Buttons::Ok, ui::kAppTitle, parent);
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -60,6 +60,10 @@ protected:
     WorkbenchApi& bench_;
 };
 
+// Says that a file could not be read: error is the reader's own text, which names the file
+// and the reason once.
+void ShowReadFailure(QWidget* parent, const QString& error);
+
 // Centres a window on the screen that holds it (or the primary screen).
 void CentreOnScreen(QWidget* window);
 // Puts a window at the workbench's top-left corner.

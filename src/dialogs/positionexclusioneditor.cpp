@@ -283,8 +283,7 @@ void PositionExclusionEditor::importFromFile() {
     // player is told why.
     QString content, error;
     if (!common::ReadAnsiFile(path, &content, &error)) {
-        ui::MsgBox(QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(path) + QLatin1Char('\n') + error,
-                   ui::Icon::Warning, ui::Buttons::Ok, ui::kAppTitle, this);
+        ShowReadFailure(this, error);
         return;
     }
     const QStringList found = common::ExtractDigitTriples(content.trimmed(), true);

@@ -45,10 +45,6 @@ QString PathOf(const QTreeWidgetItem* item) { return item->data(kPathColumn, Qt:
 
 QString Pad(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
-void ShowReadError(const QString& error, QWidget* parent) {
-    ui::MsgBox(QStringLiteral("无法读取文件：") + error, ui::Icon::Warning, ui::Buttons::Ok, ui::kAppTitle, parent);
-}
-
 }  // namespace
 
 namespace dialogs {
@@ -238,7 +234,7 @@ bool SetOperationsWindow::addRow(const QString& path, const QString& label) {
     dialogs::NumberMarks marks;
     QString error;
     if (!dialogs::ReadNumberFile(path, &marks, &error)) {
-        ShowReadError(error, this);
+        ShowReadFailure(this, error);
         return false;
     }
     const int distinct = int(marks.count());
@@ -318,7 +314,7 @@ void SetOperationsWindow::countOccurrences() {
     dialogs::OccurrenceCounts counts{};
     QString error;
     if (!dialogs::CountOccurrences(paths, &counts, &error)) {
-        ShowReadError(error, this);
+        ShowReadFailure(this, error);
         return;
     }
     QList<ResultModel::Row> rows;

@@ -3,17 +3,11 @@
 #include "common/digittriples.h"
 #include "common/textcodec.h"
 
-#include <QDir>
-
 namespace dialogs {
 
 bool ReadNumberFile(const QString& path, NumberMarks* marks, QString* error) {
     QString text;
-    QString why;
-    if (!common::ReadAnsiFile(path, &text, &why)) {
-        if (error) *error = QDir::toNativeSeparators(path) + QLatin1Char('\n') + why;
-        return false;
-    }
+    if (!common::ReadAnsiFile(path, &text, error)) return false;  // the reader's text names the file
     for (const QString& number : common::ExtractDigitTriples(text)) marks->set(size_t(number.toInt()));
     return true;
 }

@@ -13,7 +13,8 @@ using NumberMarks = std::bitset<1000>;
 using OccurrenceCounts = std::array<int, 1000>;
 
 // Reads a number file (code page 936) and marks every number it holds. False when the file
-// cannot be read, with its path and the reason (two lines) in error; marks are then untouched.
+// cannot be read, with the reader's message (naming the file and the reason) in error; marks are
+// then untouched.
 bool ReadNumberFile(const QString& path, NumberMarks* marks, QString* error);
 
 // Counts, for each number, in how many of the files it occurs (at most one per file).

@@ -88,8 +88,7 @@ void TextCollectionWindow::importFromFile() {
     QString content;
     QString error;
     if (!common::ReadAnsiFile(path, &content, &error)) {
-        ui::MsgBox(QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(path) + QLatin1Char('\n') + error,
-                   ui::Icon::Warning, ui::Buttons::Ok, ui::kAppTitle, this);
+        ShowReadFailure(this, error);
         return;
     }
     text_->setPlainText(dialogs::TrimBlanks(content));

@@ -16,6 +16,7 @@
 #include "presses.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -297,7 +298,10 @@ TEST_F(PositionalTest, FailedImportKeepsTheListAndSaysWhy) {
     ui::SetFileDialogAnswer([&](const ui::FileDialogRequest&) { return QStringList{tmp.filePath(QStringLiteral("missing.txt"))}; });
     testsupport::Trigger(editor, QStringLiteral("menu_10"));
     EXPECT_EQ(editor->patterns(), QStringList({QStringLiteral("5*3")}));
-    EXPECT_TRUE(recorder->lastText().startsWith(QStringLiteral("无法读取文件："))) << recorder->lastText().toStdString();
+    // The file is named once, with the reason.
+    const QString missing = QDir::toNativeSeparators(tmp.filePath(QStringLiteral("missing.txt")));
+    EXPECT_TRUE(recorder->lastText().startsWith(QStringLiteral("无法读取 %1：").arg(missing))) << recorder->lastText().toStdString();
+    EXPECT_EQ(recorder->lastText().count(missing), 1) << recorder->lastText().toStdString();
 
     QFile empty(tmp.filePath(QStringLiteral("none.txt")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));

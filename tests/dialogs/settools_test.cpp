@@ -104,7 +104,10 @@ TEST_F(SetToolsTest, SetOperationsWindowUnreadableFileGivesMessageAndChangesNoth
     const QString missing = dir.filePath("gone.txt");
     EXPECT_FALSE(window->addNumberFile(missing, QStringLiteral("集合运算")));
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("无法读取文件")));
+    // The file is named once, with the reason.
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("无法读取 %1：").arg(QDir::toNativeSeparators(missing))))
+        << messages.lastText().toStdString();
+    EXPECT_EQ(messages.lastText().count(QDir::toNativeSeparators(missing)), 1);
     EXPECT_EQ(testsupport::Find<QTreeWidget>(window, QStringLiteral("ListView1"))->topLevelItemCount(), 0);
 
     // A listed file that disappears before the count: the last result and range stay.
@@ -117,7 +120,8 @@ TEST_F(SetToolsTest, SetOperationsWindowUnreadableFileGivesMessageAndChangesNoth
     messages.messages.clear();
     press(window, "Command6");
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("无法读取文件")));
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("无法读取 %1：").arg(QDir::toNativeSeparators(a))))
+        << messages.lastText().toStdString();
     EXPECT_EQ(window->resultNumbers().size(), 1000);
     EXPECT_EQ(comboText(window, "Combo2"), QStringLiteral("1"));
 }
@@ -372,7 +376,9 @@ TEST_F(SetToolsTest, TextCollectionWindowImportReadsCodePage936AndRefusesUnreada
 
     ui::SetFileDialogAnswer([&](const ui::FileDialogRequest&) { return QStringList{dir.filePath("missing.txt")}; });
     testsupport::Trigger(window, QStringLiteral("bianjidr2"));  // 导入...
-    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("无法读取文件")));
+    const QString missing = QDir::toNativeSeparators(dir.filePath("missing.txt"));
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("无法读取 %1：").arg(missing))) << messages.lastText().toStdString();
+    EXPECT_EQ(messages.lastText().count(missing), 1) << messages.lastText().toStdString();
     EXPECT_EQ(text->toPlainText(), QStringLiteral("推荐：１２３ 456"));
 
     ui::SetFileDialogAnswer([](const ui::FileDialogRequest&) { return QStringList{QString()}; });  // cancelled
